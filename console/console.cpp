@@ -1,0 +1,97 @@
+#include "console/console.h"
+
+#include <cmath>
+
+namespace kalip {
+
+namespace {
+// The PC timer: 1193182 Hz divided by 65536, about 18.2 ticks a second; one
+// tick is 54925439 ns.
+constexpr std::int64_t kTickNs = 54'925'439;
+
+std::int64_t tick_index(std::int64_t us) { return us * 1000 / kTickNs; }
+std::int64_t tick_time(std::int64_t index) { return (index * kTickNs + 999) / 1000; }
+}  // namespace
+
+int Console::wait_ticks(int seconds) {
+  return 18 * seconds + static_cast<int>(std::lround(seconds / 5.0));
+}
+
+std::int64_t Console::wait_deadline(std::int64_t now_us, int seconds) {
+  std::int64_t first = tick_index(now_us) + 1;
+  return tick_time(first + wait_ticks(seconds));
+}
+
+bool Console::take(std::vector<InputEvent>& events, bool* new_key) {
+  bool any = false;
+  for (const InputEvent& e : events) {
+    any = true;
+    if (e.kind == InputEvent::Kind::Key) {
+      if (!queue_.push(e.key))
+        terminal_.beep();
+      else if (new_key)
+        *new_key = true;
+    }
+  }
+  events.clear();
+  return any;
+}
+
+void Console::take_pending() {
+  terminal_.wait_input(clock_.now_us() - 1, events_);
+  take(events_);
+}
+
+Key Console::read_key() {
+  take_pending();
+  while (queue_.empty()) {
+    present();
+    terminal_.wait_input(Terminal::kForever, events_);
+    take(events_);
+  }
+  return queue_.pop();
+}
+
+std::string Console::single_key_read() {
+  Key k = read_key();
+  return std::string(1, k.extended ? '\0' : static_cast<char>(k.code));
+}
+
+std::string Console::key_poll() {
+  take_pending();
+  if (queue_.empty()) return {};
+  Key k = queue_.pop();
+  if (!k.extended) return std::string(1, static_cast<char>(k.code));
+  if (k.code == scan::kCtrlBreak) return {};
+  return std::string{'\0', static_cast<char>(k.code)};
+}
+
+void Console::timed_wait(int seconds) {
+  present();
+  std::int64_t deadline = wait_deadline(clock_.now_us(), seconds);
+  take_pending();  // what was typed before the wait began does not end it
+  while (clock_.now_us() < deadline) {
+    terminal_.wait_input(deadline, events_);
+    if (take(events_)) return;
+  }
+}
+
+void Console::pause_us(std::int64_t us) {
+  present();
+  std::int64_t deadline = clock_.now_us() + us;
+  while (clock_.now_us() < deadline) {
+    terminal_.wait_input(deadline, events_);
+    take(events_);
+  }
+}
+
+void Console::wait_new_key() {
+  present();
+  bool got = false;
+  while (!got) {
+    terminal_.wait_input(Terminal::kForever, events_);
+    take(events_, &got);
+  }
+}
+
+}  // namespace kalip

@@ -1,0 +1,8 @@
+// Bending dies: the family menu and its calculations.
+#pragma once
+
+#include "shell/screens.h"
+
+namespace kalip::dies::bending {
+extern const shell::Menu menu;
+}

@@ -1,0 +1,8 @@
+// Curling dies: the family menu and its calculations.
+#pragma once
+
+#include "shell/screens.h"
+
+namespace kalip::dies::curling {
+extern const shell::Menu menu;
+}

@@ -1,0 +1,8 @@
+// Flanging dies: the family menu and its calculations.
+#pragma once
+
+#include "shell/screens.h"
+
+namespace kalip::dies::flanging {
+extern const shell::Menu menu;
+}
