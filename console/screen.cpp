@@ -10,8 +10,6 @@ namespace kalip {
 
 namespace {
 void refuse() { throw BasicError{kIllegalFunctionCall}; }
-
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 }  // namespace
 
 std::string date_text(const LocalTime& t) {

@@ -1,0 +1,116 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/testing/fake_terminal.h"
+
+namespace kalip {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeTerminal;
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  FakeClock clock;
+  FakeTerminal term{clock};
+  Console console{term, clock};
+  std::int64_t t0() const { return clock.now; }
+};
+
+TEST_F(ConsoleTest, TickArithmetic) {
+  EXPECT_EQ(Console::wait_ticks(10), 182);
+  EXPECT_EQ(Console::wait_ticks(20), 364);
+  // 182 ticks of 54.925 ms, counted from the first tick after the call.
+  for (std::int64_t start : {0LL, 1LL, 54'925LL, 54'926LL, 123'456'789LL}) {
+    std::int64_t d = Console::wait_deadline(start, 10) - start;
+    EXPECT_GT(d, 182 * 54'925);
+    EXPECT_LE(d, 183 * 54'926);
+  }
+}
+
+TEST_F(ConsoleTest, TimedWaitRunsItsFullTimeWithoutKeys) {
+  std::int64_t start = t0();
+  console.timed_wait(10);
+  std::int64_t waited = clock.now - start;
+  EXPECT_GE(waited, 9'996'000);
+  EXPECT_LT(waited, 10'060'000);
+  start = clock.now;
+  console.timed_wait(20);
+  EXPECT_GE(clock.now - start, 19'992'000);
+  EXPECT_LT(clock.now - start, 20'060'000);
+}
+
+TEST_F(ConsoleTest, NewKeyEndsTheWaitAndStaysQueued) {
+  term.keys("2", t0() + 1'500'000);
+  console.timed_wait(10);
+  EXPECT_EQ(clock.now, 2'500'000);
+  ASSERT_EQ(console.queue().size(), 1u);
+  EXPECT_EQ(console.single_key_read(), "2");
+}
+
+TEST_F(ConsoleTest, KeyPendingBeforeTheWaitDoesNotEndIt) {
+  term.keys("1");  // typed while the result was being computed
+  std::int64_t start = t0();
+  console.timed_wait(10);
+  EXPECT_GE(clock.now - start, 9'996'000);
+  EXPECT_EQ(console.single_key_read(), "1");
+}
+
+TEST_F(ConsoleTest, ModifierKeyDownEndsTheWaitAndLeavesNothing) {
+  term.key_down(t0() + 300'000);
+  console.timed_wait(10);
+  EXPECT_EQ(clock.now, 1'300'000);
+  EXPECT_TRUE(console.queue().empty());
+}
+
+TEST_F(ConsoleTest, SingleKeyReadGivesCodeZeroForExtendedKeysOnce) {
+  term.key(Key::ext(scan::kUp));
+  term.keys("5");
+  EXPECT_EQ(console.single_key_read(), std::string(1, '\0'));
+  EXPECT_EQ(console.single_key_read(), "5");
+  EXPECT_THROW(console.single_key_read(), testing::ScriptExhausted);
+}
+
+TEST_F(ConsoleTest, KeyPollNeverWaitsAndTakesTheKey) {
+  EXPECT_EQ(console.key_poll(), "");
+  EXPECT_EQ(clock.now, 1'000'000);
+  term.key(Key::ext(scan::kF1));
+  std::string f1 = console.key_poll();
+  ASSERT_EQ(f1.size(), 2u);
+  EXPECT_EQ(f1[0], '\0');
+  EXPECT_TRUE(console.queue().empty());
+  term.key(Key::ext(scan::kCtrlBreak));
+  EXPECT_EQ(console.key_poll(), "");  // taken out, gives nothing
+  EXPECT_TRUE(console.queue().empty());
+  term.key_down();
+  EXPECT_EQ(console.key_poll(), "");
+}
+
+TEST_F(ConsoleTest, QueueIsBoundedAndBeepsWhenFull) {
+  for (std::size_t i = 0; i < KeyQueue::kCapacity + 5; ++i) term.keys("x");
+  console.take_pending();
+  EXPECT_EQ(console.queue().size(), KeyQueue::kCapacity);
+  EXPECT_EQ(term.beeps, 5);
+}
+
+TEST_F(ConsoleTest, PresentsBeforeEveryWait) {
+  console.screen().print("A", false);
+  term.keys("k", t0() + 10);
+  console.read_key();
+  EXPECT_EQ(term.shown.at(1, 1).code, 'A');
+  console.screen().print("B", false);
+  console.timed_wait(10);
+  EXPECT_EQ(term.shown.at(1, 2).code, 'B');
+}
+
+TEST_F(ConsoleTest, WaitNewKeyIgnoresModifierKeysAlone) {
+  term.key_down(t0() + 100);
+  term.keys("q", t0() + 200);
+  console.wait_new_key();
+  EXPECT_EQ(clock.now, 1'000'200);
+  EXPECT_EQ(console.queue().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kalip

@@ -1,0 +1,100 @@
+// The opening and closing screens with their scrolling band.
+#include <string>
+
+#include "console/basic_error.h"
+#include "console/cp857.h"
+#include "shell/pieces.h"
+
+namespace kalip::shell {
+
+namespace {
+
+constexpr int kMarqueeRow = 12;
+constexpr std::size_t kLeadIn = 80;  // code-0 cells: the message enters from the right
+
+std::string marquee_text(const std::string& message) {
+  return std::string(kLeadIn, '\0') + message;
+}
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+// Palette entry 0 is the background of every cell: dark blue from here on.
+void dark_blue_background(Screen& s) { s.set_palette(0, 8); }
+
+void rules(Screen& s, const std::string& rule) {
+  s.move(10, 1);
+  s.print(rule, true);
+  s.move(14, 1);
+  s.print(rule, true);
+}
+
+}  // namespace
+
+std::string double_line_rule() { return std::string(80, static_cast<char>(205)); }
+
+std::string opening_marquee_text() {
+  return marquee_text(
+      cp857::text("SORKAVA ENDÜSTRİ MESLEK LİSESİ KALIP HESAPLARI PROGRAMINA HOŞGELDİNİZ.......") +
+      blanks(24) + cp857::text("OPERATÖR...NEDİRHAN TOLUNBAYIR...") + blanks(23) +
+      cp857::text("YAZAN...TEVO FARDI...") + blanks(7));
+}
+
+std::string closing_marquee_text() {
+  return marquee_text(
+      cp857::text(" BU PROGRAMI SABIRLA KULLANDIĞINIZ İÇİN TEŞEKKÜREDERİM.....SEVGİ VE SAYGILARIMLA....") +
+      blanks(70) + cp857::text("......LÜTFEN ÇIKIŞ İÇİN BİR TUŞA BASINIZ....."));
+}
+
+void marquee(Console& console, std::string_view text) {
+  Screen& s = console.screen();
+  const std::size_t length = text.size();
+  std::string window(kLeadIn, ' ');
+  for (;;) {
+    // The window starting at position 1 (all lead-in) is never shown.
+    for (std::size_t i = 2; i <= length; ++i) {
+      for (std::size_t k = 0; k < kLeadIn; ++k) window[k] = text[(i - 1 + k) % length];
+      s.move(kMarqueeRow, 1);
+      s.print(window, true);
+      console.pause_us(kMarqueeStepUs);
+      if (!console.key_poll().empty()) return;
+    }
+  }
+}
+
+Next opening_screen(Console& console) {
+  Screen& s = console.screen();
+  s.clear();
+  s.set_colour(9);
+  s.move(20, 25);
+  s.print(screen_text("DEVAM İÇİN BİR TUŞA BASINIZ"), true);
+  s.set_colour(25);
+  s.move(20, 53);
+  s.print("....", true);
+  s.set_colour(7);
+  screen_header(console);
+  const std::string rule = double_line_rule();
+  const std::string text = opening_marquee_text();
+  dark_blue_background(s);
+  rules(s, rule);
+  dark_blue_background(s);
+  marquee(console, text);
+  s.clear();
+  return Next::to(Frame::MainMenu);
+}
+
+void closing_screen(Console& console) {
+  Screen& s = console.screen();
+  s.clear();
+  screen_header(console);
+  const std::string rule = double_line_rule();
+  const std::string text = closing_marquee_text();
+  dark_blue_background(s);
+  rules(s, rule);
+  dark_blue_background(s);
+  marquee(console, text);
+  s.clear();
+  console.present();
+  throw ProgramEnd{0};
+}
+
+}  // namespace kalip::shell

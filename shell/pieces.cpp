@@ -1,0 +1,152 @@
+#include "shell/pieces.h"
+
+#include <unordered_map>
+
+#include "console/basic_error.h"
+#include "console/cp857.h"
+#include "console/line_input.h"
+#include "console/number.h"
+
+namespace kalip::shell {
+
+namespace {
+constexpr int kPromptColumn = 26;
+constexpr int kPromptCursorColumn = 40;  // inside the prompt text, as it always was
+
+void print_at(Screen& s, int row, int col, std::string_view text) {
+  s.move(row, col);
+  s.print(text, true);
+}
+}  // namespace
+
+std::string_view screen_text(const char* utf8) {
+  // Keyed by the literal's address: the tables hold a fixed set of literals,
+  // so this fills once and then only looks up.
+  static std::unordered_map<const char*, std::string> cache;
+  auto it = cache.find(utf8);
+  if (it == cache.end()) it = cache.emplace(utf8, cp857::text(utf8)).first;
+  return it->second;
+}
+
+void screen_header(Console& console) {
+  Screen& s = console.screen();
+  print_at(s, 2, 68, console.date_text());
+  print_at(s, 3, 69, console.time_text());
+}
+
+void result_header(Console& console) {
+  Screen& s = console.screen();
+  print_at(s, 4, 68, console.date_text());
+  print_at(s, 5, 69, console.time_text());
+}
+
+void continue_notice(Screen& s) {
+  s.set_colour(9);
+  print_at(s, 23, 25, screen_text("DEVAM İÇİN BİR TUŞA BASINIZ"));
+  s.set_colour(25);
+  print_at(s, 23, 55, "....");
+  s.set_colour(7);
+}
+
+void wait_notice(Screen& s) {
+  s.set_colour(9);
+  print_at(s, 25, 25, screen_text("LÜTFEN BEKLEYİNİZ"));
+  s.set_colour(25);
+  print_at(s, 25, 43, "....");
+  s.set_colour(7);
+}
+
+void title_box(Screen& s, int column, std::span<const Line> lines) {
+  for (const Line& l : lines) print_at(s, l.row, column, screen_text(l.text));
+}
+
+void item_box(Screen& s, int column, std::span<const Line> lines) {
+  for (const Line& l : lines) print_at(s, l.row, column, screen_text(l.text));
+}
+
+std::string selection_prompt(Console& console, int row) {
+  Screen& s = console.screen();
+  print_at(s, row, kPromptColumn, screen_text("S E Ç İ M İ N İ Z  [ ]"));
+  s.move(row, kPromptCursorColumn);
+  return console.single_key_read();
+}
+
+Next menu_dispatch(Numbers& numbers, const Menu& menu, std::string_view key) {
+  const char c = key.empty() ? '\0' : key.front();
+  // "%" would fail the number reading with a type mismatch; at a menu it is
+  // just a key that matches no item, and like every other such key it leaves
+  // the menu choice 0.
+  numbers[Num::MenuChoice] = c == '%' ? 0.0f : key_value(c);
+  const float choice = numbers[Num::MenuChoice];
+  for (std::size_t k = 1; k <= menu.choices.size(); ++k) {
+    if (choice == static_cast<float>(k)) return menu.choices[k - 1];
+  }
+  return Next::to(menu);
+}
+
+void input_form(Console& console, Numbers& numbers, const Calculation& calc) {
+  for (const Prompt& p : calc.prompts) {
+    console.screen().move(p.row, calc.input_column);
+    numeric_line_input(console, screen_text(p.text), calc.plain, numbers[p.target]);
+  }
+}
+
+void result_box(Screen& s, const Numbers& numbers, const Calculation& calc) {
+  constexpr int kColumn = 26;
+  std::uint32_t index = 0;
+  for (const ResultLine& l : calc.result_box) {
+    s.move(l.row, kColumn);
+    if (!l.value) {
+      s.print(screen_text(l.text), true);
+      continue;
+    }
+    s.print(screen_text(l.text), false);
+    float v = 0;
+    try {
+      v = l.value(numbers).to_single();
+    } catch (BasicError& e) {
+      e.location = calc.location + index;
+      throw;
+    }
+    print_number(s, v, true);
+    ++index;
+  }
+}
+
+void result_wait(Console& console, int seconds) { console.timed_wait(seconds); }
+
+Next menu_screen(Console& console, Numbers& numbers, const Menu& menu) {
+  Screen& s = console.screen();
+  s.clear();
+  screen_header(console);
+  title_box(s, menu.column, menu.title);
+  item_box(s, menu.column, menu.items);
+  const std::string key = selection_prompt(console, menu.prompt_row);
+  return menu_dispatch(numbers, menu, key);
+}
+
+Next input_screen(Console& console, Numbers& numbers, const Calculation& calc) {
+  Screen& s = console.screen();
+  s.clear();
+  screen_header(console);
+  title_box(s, calc.input_column, calc.input_title);
+  input_form(console, numbers, calc);
+  return Next::result(calc);
+}
+
+Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc) {
+  constexpr int kColumn = 26;
+  Screen& s = console.screen();
+  s.clear();
+  result_header(console);
+  if (calc.notice == Notice::Wait)
+    wait_notice(s);
+  else
+    continue_notice(s);
+  title_box(s, kColumn, calc.result_title);
+  result_box(s, numbers, calc);
+  result_wait(console, calc.wait_seconds);
+  return Next::to(*calc.back);
+}
+
+}  // namespace kalip::shell

@@ -1,0 +1,61 @@
+// The pieces every screen is drawn from, and the screens built of them. The
+// tables of screens.h say what goes where; these functions only draw, read
+// and name the next screen.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "shell/screens.h"
+
+namespace kalip::shell {
+
+// The code page 857 form of a UTF-8 literal of the tables. Converted once
+// per literal and kept; the view stays valid for the whole run.
+std::string_view screen_text(const char* utf8);
+
+// Date at row 2 column 68, time at row 3 column 69.
+void screen_header(Console& console);
+// The same at rows 4 and 5.
+void result_header(Console& console);
+// "DEVAM İÇİN BİR TUŞA BASINIZ" and the blinking "...." on row 23.
+void continue_notice(Screen& screen);
+// "LÜTFEN BEKLEYİNİZ" and the blinking "...." on row 25; each line end there
+// scrolls rows 1-24 up by one.
+void wait_notice(Screen& screen);
+// Each line at its row and `column`, ending its line.
+void title_box(Screen& screen, int column, std::span<const Line> lines);
+void item_box(Screen& screen, int column, std::span<const Line> lines);
+// The prompt at (row, 26), the cursor to (row, 40), one key read.
+std::string selection_prompt(Console& console, int row);
+// Sets the menu choice from the key and names the chosen screen; a key that
+// matches no item names the same menu again.
+Next menu_dispatch(Numbers& numbers, const Menu& menu, std::string_view key);
+// Every prompt of the calculation in order, each value into its number.
+void input_form(Console& console, Numbers& numbers, const Calculation& calc);
+// The lines of the result box; a formula is evaluated when its line is
+// printed. A failing formula throws BasicError located at calc.location plus
+// the value's index.
+void result_box(Screen& screen, const Numbers& numbers, const Calculation& calc);
+// The timed wait that keeps a result on the screen.
+void result_wait(Console& console, int seconds);
+
+// The screens.
+Next menu_screen(Console& console, Numbers& numbers, const Menu& menu);
+Next input_screen(Console& console, Numbers& numbers, const Calculation& calc);
+Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc);
+Next opening_screen(Console& console);
+[[noreturn]] void closing_screen(Console& console);
+
+// The frame screens' parts, code page 857.
+std::string double_line_rule();
+std::string opening_marquee_text();
+std::string closing_marquee_text();
+// The fixed time of one marquee step.
+inline constexpr std::int64_t kMarqueeStepUs = 40'000;
+// Scrolls `text` through row 12 until a key is polled (the key is consumed).
+void marquee(Console& console, std::string_view text);
+
+}  // namespace kalip::shell
