@@ -49,7 +49,6 @@ class KeyDecoder {
   void set_keyboard_protocol(bool on);
 
  private:
-  struct Mods;
   struct Params;
   std::size_t step(const std::uint8_t* p, std::size_t n, bool force,
                    std::vector<InputEvent>& out);
@@ -63,7 +62,6 @@ class KeyDecoder {
                  bool alt, std::vector<InputEvent>& out);
   void protocol_key(const Params& params, bool alt,
                     std::vector<InputEvent>& out);
-  Mods mods_of(long value) const;
 
   std::vector<std::uint8_t> pending_;
   std::int64_t pending_since_ = 0;

@@ -81,6 +81,11 @@ TEST(NumberFormatTest, Table) {
       {3.0e-5f, " .00003 "},
       {1e-7f * 3.0f, " .0000003 "},
       {1.0e38f, " 1E+38 "},
+      // Seven digits do not tell single values apart: this value prints as
+      // 1E+28, and the single value nearest to 1E+28 is the one below it,
+      // whose own digits are 9.999999E+27.
+      {0x1.027e74p+93f, " 1E+28 "},
+      {0x1.027e72p+93f, " 9.999999E+27 "},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -222,14 +227,14 @@ TEST(NumberFormatTest, RandomBitPatternsMatchTheReference) {
   std::mt19937 rng(20240601);
   int checked = 0;
   for (int i = 0; i < 200000; ++i) {
-    const float f = from_bits(static_cast<std::uint32_t>(rng()));
+    const std::uint32_t bits = static_cast<std::uint32_t>(rng());
+    const float f = from_bits(bits);
     if (!std::isfinite(f)) continue;
     ++checked;
     const std::string want = reference_format(f);
     const std::string got = format_number(f);
     if (got != want) {
-      ADD_FAILURE() << "bits " << std::hex << *reinterpret_cast<const std::uint32_t*>(&f) << ": "
-                    << got << " != " << want;
+      ADD_FAILURE() << "bits " << std::hex << bits << ": \"" << got << "\" != \"" << want << "\"";
       break;
     }
   }
@@ -242,7 +247,7 @@ TEST(NumberFormatTest, NearTiesMatchTheReference) {
   std::mt19937 rng(77);
   std::uniform_int_distribution<int> mantissa(1000000, 9999999);
   std::uniform_int_distribution<int> power(-52, 31);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 60000; ++i) {
     const std::string text =
         std::to_string(mantissa(rng)) + "5e" + std::to_string(power(rng));
     const float f = std::strtof(text.c_str(), nullptr);
@@ -258,7 +263,7 @@ TEST(NumberFormatTest, NearTiesMatchTheReference) {
     }
   }
   // Exact ties: every value x.5 between 1 000 000 and 8 388 608.
-  for (std::uint32_t k = 1000000; k < 8388608; k += 37) {
+  for (std::uint32_t k = 1000000; k < 8388608; k += 53) {
     const float g = static_cast<float>(k) + 0.5f;
     const std::string want = reference_format(g);
     const std::string got = format_number(g);

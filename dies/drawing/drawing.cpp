@@ -18,9 +18,9 @@ Ext drawing_clearance(const shell::Numbers& n) {
 }
 
 Ext blank_holder_force(const shell::Numbers& n) {
-  const Ext big = n[Num::FirstDiameter];
-  const Ext small = n[Num::SecondDiameter];
-  return (big * big - small * small) * 0.785f * n[Num::KnownCuttingForce];
+  const Ext blank = n[Num::FirstDiameter];
+  const Ext punch = n[Num::SecondDiameter];
+  return (blank * blank - punch * punch) * 0.785f * n[Num::KnownCuttingForce];
 }
 
 Ext drawing_speed(const shell::Numbers& n) {

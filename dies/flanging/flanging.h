@@ -5,4 +5,5 @@
 
 namespace kalip::dies::flanging {
 extern const shell::Menu menu;
+extern const shell::Calculation force;
 }

@@ -1,0 +1,181 @@
+// Checks shared by the tests of the bending, drawing, flanging and curling
+// families: the shape of the boxes in the tables, and a console on a fake
+// terminal for running their screens.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp857.h"
+#include "console/testing/fake_terminal.h"
+#include "shell/program.h"
+#include "shell/screens.h"
+
+namespace kalip::dies::checks {
+
+// Width on the screen: one cell per code page 857 character.
+inline int cells(const char* utf8) { return static_cast<int>(cp857::text(utf8).size()); }
+
+inline std::string_view first_chars(const std::string& cp, std::size_t n) {
+  return std::string_view(cp).substr(0, n);
+}
+
+// A box: lines on consecutive rows from `first_row`, all of one width, with
+// the border characters where they belong. `divided` for an item box.
+inline void expect_box(std::span<const shell::Line> lines, int first_row, bool divided) {
+  ASSERT_GE(lines.size(), 3u);
+  const int width = cells(lines.front().text);
+  const std::string top = cp857::text(divided ? "╔═══╦" : "╔");
+  const std::string bottom = cp857::text(divided ? "╚═══╩" : "╚");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i].text);
+    const std::string cp = cp857::text(lines[i].text);
+    EXPECT_EQ(lines[i].row, first_row + static_cast<int>(i));
+    EXPECT_EQ(static_cast<int>(cp.size()), width);
+    EXPECT_EQ(cp.find('?'), std::string::npos) << "a character outside the code page";
+    if (i == 0) {
+      EXPECT_EQ(first_chars(cp, top.size()), top);
+      EXPECT_EQ(cp.back(), cp857::text("╗").front());
+    } else if (i + 1 == lines.size()) {
+      EXPECT_EQ(first_chars(cp, bottom.size()), bottom);
+      EXPECT_EQ(cp.back(), cp857::text("╝").front());
+    } else if (divided && i % 2 == 0) {
+      EXPECT_EQ(first_chars(cp, 5), cp857::text("╠═══╬"));
+      EXPECT_EQ(cp.back(), cp857::text("╣").front());
+    } else {
+      const std::string left = divided ? cp857::text("║ ") + char('0' + (i + 1) / 2) + cp857::text(" ║")
+                                       : cp857::text("║");
+      EXPECT_EQ(first_chars(cp, left.size()), left);
+      EXPECT_EQ(cp.back(), cp857::text("║").front());
+    }
+  }
+}
+
+inline void expect_menu(const shell::Menu& m, int title_row, int item_row, int prompt_row) {
+  SCOPED_TRACE(m.name);
+  EXPECT_EQ(m.column, 26);
+  EXPECT_EQ(m.title.size(), 3u);
+  expect_box(m.title, title_row, false);
+  EXPECT_EQ(m.items.size(), 2 * m.choices.size() + 1);
+  expect_box(m.items, item_row, true);
+  EXPECT_EQ(m.prompt_row, prompt_row);
+  EXPECT_LT(m.items.back().row, m.prompt_row);
+}
+
+// What a calculation's screens must hold besides its texts.
+struct CalcShape {
+  const shell::Calculation* calc;
+  const shell::Menu* back;
+  int input_column;
+  int first_prompt_row;
+  std::vector<shell::Num> targets;  // in prompt order
+  int value_column;                 // where the result starts on row 11
+};
+
+inline void expect_calculation(const CalcShape& c) {
+  const shell::Calculation& calc = *c.calc;
+  SCOPED_TRACE(calc.name);
+  EXPECT_EQ(calc.input_column, c.input_column);
+  expect_box(calc.input_title, 7, false);
+  expect_box(calc.result_title, 7, false);
+  EXPECT_FALSE(calc.plain);
+  EXPECT_EQ(calc.notice, shell::Notice::Continue);
+  EXPECT_EQ(calc.wait_seconds, 10);
+  EXPECT_EQ(calc.back, c.back);
+  EXPECT_NE(calc.location, 0u);
+
+  ASSERT_EQ(calc.prompts.size(), c.targets.size());
+  for (std::size_t i = 0; i < calc.prompts.size(); ++i) {
+    SCOPED_TRACE(calc.prompts[i].text);
+    EXPECT_EQ(calc.prompts[i].row, c.first_prompt_row + static_cast<int>(i));
+    EXPECT_EQ(calc.prompts[i].target, c.targets[i]);
+    // The typed numbers line up in one column.
+    EXPECT_EQ(cells(calc.prompts[i].text), cells(calc.prompts[0].text));
+    EXPECT_EQ(calc.prompts[i].text[std::string_view(calc.prompts[i].text).size() - 1], ':');
+  }
+
+  std::vector<shell::Line> box;
+  for (const shell::ResultLine& l : calc.result_box) box.push_back({l.row, l.text});
+  expect_box(box, 10, false);
+  ASSERT_EQ(calc.result_box.size(), 3u);
+  EXPECT_EQ(calc.result_box[0].value, nullptr);
+  EXPECT_NE(calc.result_box[1].value, nullptr);
+  EXPECT_EQ(calc.result_box[2].value, nullptr);
+  EXPECT_EQ(26 + cells(calc.result_box[1].text), c.value_column);
+}
+
+// Walks a menu: every calculation it offers returns to it.
+inline void expect_results_return(const shell::Menu& m) {
+  for (const shell::Next& n : m.choices) {
+    if (n.kind == shell::Next::Kind::Input) {
+      EXPECT_EQ(n.calc->back, &m) << n.calc->name << " chosen from " << m.name;
+    }
+  }
+}
+
+// A console on a fake terminal, with the program-wide numbers.
+struct Rig {
+  kalip::testing::FakeClock clock;
+  kalip::testing::FakeTerminal term{clock};
+  Console console{term, clock};
+  shell::Numbers numbers;
+
+  shell::Next run(const shell::Next& screen) {
+    return shell::run_screen(console, numbers, screen);
+  }
+  const Screen& screen() const { return console.screen(); }
+};
+
+// One row as the screen shows it: blanks, `text` from `column`, blanks.
+inline std::string row_of(int column, std::string_view utf8) {
+  std::string cp(static_cast<std::size_t>(column - 1), ' ');
+  cp += cp857::text(utf8);
+  cp.resize(Screen::kCols, ' ');
+  return cp857::to_utf8(cp);
+}
+
+inline std::string blank_row() { return row_of(1, ""); }
+
+// Rows of a whole screen: every row not named must be blank.
+struct Expected {
+  int row;
+  int column;
+  std::string text;  // UTF-8
+};
+
+inline void expect_screen(const Screen& s, const std::vector<Expected>& rows) {
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    std::string want = blank_row();
+    for (const Expected& e : rows) {
+      if (e.row == r) want = row_of(e.column, e.text);
+    }
+    EXPECT_EQ(s.row_text(r), want) << "row " << r;
+  }
+}
+
+}  // namespace kalip::dies::checks
+
+namespace kalip::dies::checks {
+
+// The date and time a screen header (row 2) or result header (row 4) shows
+// when drawn now.
+inline std::vector<Expected> header(Rig& rig, int row) {
+  const LocalTime t = rig.clock.local_now();
+  return {{row, 68, date_text(t)}, {row + 1, 69, time_text(t)}};
+}
+
+inline std::vector<Expected> continue_notice() {
+  return {{23, 25, "DEVAM İÇİN BİR TUŞA BASINIZ   ...."}};
+}
+
+inline std::vector<Expected> operator+(std::vector<Expected> a, const std::vector<Expected>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace kalip::dies::checks
