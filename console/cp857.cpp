@@ -89,7 +89,7 @@ std::string text(std::string_view utf8) {
     ++i;
     for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
       u = (u << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    int c = from_unicode(u);
+    int c = u < 0x80 ? static_cast<int>(u) : from_unicode(u);
     out += static_cast<char>(c < 0 ? '?' : c);
   }
   return out;

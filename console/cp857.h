@@ -20,7 +20,8 @@ char32_t glyph(std::uint8_t code);
 int from_unicode(char32_t u);
 
 // Converts UTF-8 source text (the literals of the screens) to code page 857.
-// A character the code page lacks becomes '?'.
+// ASCII, control characters included, stays as it is; a character the
+// code page lacks becomes '?'.
 std::string text(std::string_view utf8);
 
 // Converts code page 857 text to UTF-8 through the glyphs above.

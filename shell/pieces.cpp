@@ -11,7 +11,7 @@ namespace kalip::shell {
 
 namespace {
 constexpr int kPromptColumn = 26;
-constexpr int kPromptCursorColumn = 40;  // inside the prompt text, as it always was
+constexpr int kPromptCursorColumn = 40;  // inside the prompt text, not between the brackets
 
 void print_at(Screen& s, int row, int col, std::string_view text) {
   s.move(row, col);

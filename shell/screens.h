@@ -52,6 +52,8 @@ struct Line {
 struct Menu;
 struct Calculation;
 
+// The screens of the program's frame. Next::to(Frame::MainMenu) is the way
+// the tables name the main menu (it runs main_menu() of shell/program.h).
 enum class Frame : std::uint8_t { Opening, MainMenu, Closing };
 
 // The screen that comes next.

@@ -165,7 +165,7 @@ TEST(KeyDecoderTest, BytesToKeys) {
       {E + "[1;6P", {kUnk}},
       // Linux console.
       {E + "[[A" + E + "[[E", {X(scan::kF1), X(scan::kF1 + 4)}},
-      // rxvt forms.
+      // Ctrl and Shift marked in the sequence itself (O a..d, [ a..d, ^ $ @).
       {E + "Od" + E + "Oc", {X(scan::kCtrlLeft), X(scan::kCtrlRight)}},
       {E + "Oa" + E + "Ob", {X(scan::kCtrlUp), X(scan::kCtrlDown)}},
       {E + "[d" + E + "[a", {X(scan::kLeft), X(scan::kUp)}},

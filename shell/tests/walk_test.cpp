@@ -54,8 +54,9 @@ Reachable reachable() {
 
 TEST(ScreenTables, EveryScreenIsReachedAndLinksBack) {
   const Reachable r = reachable();
-  EXPECT_EQ(r.menus.size(), 10u);  // main, five families, three sub-menus... and the drawing force
-  EXPECT_EQ(r.calcs.size(), 21u);
+  // The main menu, five family menus and three sub-menus; 19 calculations.
+  EXPECT_EQ(r.menus.size(), 9u);
+  EXPECT_EQ(r.calcs.size(), 19u);
   for (const Calculation* c : r.calcs) {
     SCOPED_TRACE(c->name);
     // A result goes back to the menu the calculation was chosen from.
@@ -76,10 +77,11 @@ TEST(ScreenTables, EveryScreenIsReachedAndLinksBack) {
     // The last item leads up: sub-menus to their family, families to the
     // main menu, the main menu to the closing screen.
     const Next& last = m->choices.back();
-    if (m == &shell::main_menu())
+    if (m == &shell::main_menu()) {
       EXPECT_EQ(last, Next::to(Frame::Closing));
-    else
+    } else {
       EXPECT_NE(menu_of(last), nullptr);
+    }
   }
 }
 
@@ -90,7 +92,9 @@ struct Step {
   std::vector<Placed> texts;
 };
 
-TEST_F(ScreenTest, WalkThroughEveryScreen) {
+class Walk : public ScreenTest {};
+
+TEST_F(Walk, ThroughEveryScreen) {
   const std::vector<Step> walk = {
       {"x", {}},  // opening screen
       // Main menu -> cutting.
@@ -172,7 +176,7 @@ TEST_F(ScreenTest, WalkThroughEveryScreen) {
       {"", {{11, 26, "║ KENARLAMA KUVVETİ : ║ 828.9601 "}}},
       {"2", {{13, 26, "║ 2 ║ A N A  M E N Ü      ║"}}},
       // Main menu -> curling.
-      {"5", {{16, 26, "║ 5 ║ YUVARLAMA YALIPLARI ║"}}},
+      {"5", {{16, 26, "║ 5 ║ YUVARLAMA KALIPLARI ║"}}},
       {"1", {{5, 26, "║   YUVARLAMA KALIPLARI   ║"}, {8, 26, "║ 1 ║ TARAFSIZ EKSEN RADÜSÜ        ║"}}},
       {"10\r.5\r2\r", {{8, 26, "║ TARAFSIZ EKSEN RADÜSÜ ║"}, {13, 26, "KATSAYI          :? .5"}}},
       {"", {{11, 26, "║ TARAFSIZ EKSEN RADÜSÜ : ║ 9 "}}},
@@ -216,37 +220,40 @@ TEST_F(ScreenTest, WalkThroughEveryScreen) {
 
 // Ten thousand transitions: menus, redraws, inputs, results ended by the
 // clock or by a key. The heap must not grow with them.
-TEST_F(ScreenTest, LongRunUsesNoGrowingMemory) {
-  const char* const cycle[] = {
-      "1",        // main menu -> cutting menu
-      "x",        // no item: the cutting menu again
-      "1",        // -> clearance menu
-      "2",        // -> input, sheets above 3 mm
-      "36\r4\r",  // -> result
-      "",         // the wait runs out -> clearance menu
-      "3",        // -> cutting menu
-      "3",        // -> punch-length menu
-      "1",        // -> input
-      "10000\r21500\r100\r",
-      nullptr,    // a key during the wait, read by the punch-length menu
-      "3",        // -> cutting menu
-      "4",        // -> main menu
+TEST_F(Walk, LongRunUsesNoGrowingMemory) {
+  const struct {
+    const char* keys;
+    bool during_wait = false;  // typed while the result is shown
+  } cycle[] = {
+      {"1"},                    // main menu -> cutting menu
+      {"x"},                    // no item: the cutting menu again
+      {"1"},                    // -> clearance menu
+      {"2"},                    // -> input, sheets above 3 mm
+      {"36\r4\r"},              // -> result
+      {""},                     // the wait runs out -> clearance menu
+      {"3"},                    // -> cutting menu
+      {"3"},                    // -> punch-length menu
+      {"1"},                    // -> input, punch not in a bushing
+      {"10000\r21500\r100\r"},  // -> result
+      {"2", true},              // the wait ends at the key -> punch-length menu
+      {""},                     // which takes the "2" at once -> input
+      {"1\r1\r1\r"},            // -> result
+      {""},                     // -> punch-length menu
+      {"3"},                    // -> cutting menu
+      {"4"},                    // -> main menu
   };
   constexpr int kTransitions = 10'000;
   std::size_t heap_at_1000 = 0;
   Next at = Next::to(Frame::MainMenu);
   int done = 0;
   while (done < kTransitions) {
-    for (const char* keys : cycle) {
-      if (keys)
-        term.keys(keys);
-      else
-        term.keys("2", clock.now + 1'000'000);  // during the result wait
+    for (const auto& step : cycle) {
+      term.keys(step.keys, step.during_wait ? clock.now + 1'000'000 : 0);
       at = run(at);
-      if (!keys) at = run(at);  // the punch-length menu takes the "2" at once
       if (++done == 1000) heap_at_1000 = mallinfo2().uordblks;
     }
   }
+  EXPECT_EQ(at, Next::to(Frame::MainMenu));
   const std::size_t heap_at_end = mallinfo2().uordblks;
   EXPECT_TRUE(term.frames.empty());
   EXPECT_TRUE(term.script_empty());

@@ -86,9 +86,9 @@ TEST_P(OpeningScreen, ShowsTheNoticeTheRulesAndAMovingMarqueeOnDarkBlue) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OpeningScreen,
                          ::testing::Values(Size{25, 80}, Size{40, 132}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.rows) + "x" +
-                                  std::to_string(info.param.cols);
+                         [](const auto& param_info) {
+                           return std::to_string(param_info.param.rows) + "x" +
+                                  std::to_string(param_info.param.cols);
                          });
 
 TEST(MainMenu, AKeyAtTheOpeningScreenShowsTheMainMenu) {
