@@ -234,7 +234,7 @@ struct Renderer::Impl {
   bool margins_unknown = false;  // someone else may have set a scroll region
 
   // The frame being drawn.
-  std::array<std::int32_t, 16> spec{};  // colour number -> terminal colour
+  std::array<std::int32_t, 16> shade{};  // colour number -> terminal colour
   std::array<std::string, 16> fg_param, bg_param;
   Grid target{};
 
@@ -352,7 +352,7 @@ struct Renderer::Impl {
             break;
         }
       }
-      spec[c] = s;
+      shade[c] = s;
     }
   }
 
@@ -360,7 +360,7 @@ struct Renderer::Impl {
   // that gave it.
   const std::string& param_of(std::int32_t s, bool background) const {
     for (int c = 0; c < 16; ++c)
-      if (spec[c] == s) return background ? bg_param[c] : fg_param[c];
+      if (shade[c] == s) return background ? bg_param[c] : fg_param[c];
     static const std::string none;
     return none;
   }
@@ -368,11 +368,11 @@ struct Renderer::Impl {
   Shown shown_of(const Cell& cell) const {
     Shown s;
     s.code = canon[cell.code];
-    s.bg = spec[(cell.attr >> 4) & 7];
+    s.bg = shade[(cell.attr >> 4) & 7];
     if (blank[cell.code]) {
       s.fg = kNoFg;
     } else {
-      s.fg = spec[cell.attr & 15];
+      s.fg = shade[cell.attr & 15];
       // The framebuffer console shows blinking as a bright background.
       s.blink = (cell.attr & 0x80) != 0 && !caps.linux_console;
     }
@@ -545,7 +545,7 @@ struct Renderer::Impl {
   bool is_blank_bg(const Shown& s, std::int32_t bg) const { return s.fg == kNoFg && s.bg == bg; }
 
   // Erasing to the end of the line also clears the columns past 80.
-  bool erase_ok(std::int32_t bg) const { return cols == kCols || bg == spec[0]; }
+  bool erase_ok(std::int32_t bg) const { return cols == kCols || bg == shade[0]; }
 
   void walk(State& t, int r, const Row& tgt, Row& cur, int c, bool try_erase,
             std::string& out) const {
@@ -610,55 +610,6 @@ struct Renderer::Impl {
     }
   }
 
-  void draw_row(State& t, int r, const Row& tgt, Row& cur, std::string& out) const {
-    if (tgt == cur) return;
-    State t1 = t;
-    Row r1 = cur;
-    std::string o1;
-    walk(t1, r, tgt, r1, 1, true, o1);
-    // Clearing the row first, then writing what is not blank.
-    std::int32_t bg = spec[0];
-    if (erase_ok(bg)) {
-      State t2 = t;
-      Row r2 = cur;
-      std::string o2;
-      move(t2, r, 1, &r2, o2);
-      set_bg(t2, bg, o2);
-      o2 += "\x1b[K";
-      for (Shown& s : r2) s = Shown{32, false, kNoFg, bg};
-      walk(t2, r, tgt, r2, 1, true, o2);
-      if (o2.size() < o1.size()) {
-        t = t2, cur = r2, out += o2;
-        return;
-      }
-    }
-    t = t1, cur = r1, out += o1;
-  }
-
-  void draw_cells(State& t, Grid& grid, std::int32_t& outside, std::string& out) const {
-    for (int r = 1; r <= kRows; ++r) draw_row(t, r, target[r - 1], grid[r - 1], out);
-    if ((cols > kCols || rows > kRows) && outside != spec[0]) {
-      if (cols > kCols)
-        for (int r = 1; r <= kRows; ++r) {
-          move(t, r, kCols + 1, nullptr, out);
-          set_bg(t, spec[0], out);
-          out += "\x1b[K";
-        }
-      if (rows > kRows) {
-        move(t, kRows + 1, 1, nullptr, out);
-        set_bg(t, spec[0], out);
-        out += "\x1b[J";
-      }
-      outside = spec[0];
-    }
-  }
-
-  void place_cursor(State& t, const Grid& grid, const Screen& screen, std::string& out) const {
-    if (!screen.cursor_visible) return;
-    int r = screen.row(), c = std::min(screen.col(), kCols);
-    move(t, r, c, &grid[r - 1], out);
-  }
-
   void draw_notice(std::string& out) {
     if (cursor_shown != 0) out += "\x1b[?25l";
     cursor_shown = 0;
@@ -671,6 +622,156 @@ struct Renderer::Impl {
     st.pen.known = true;
     outside_bg = kUnknown;
     notice_shown = true;
+  }
+
+  // One way of drawing a frame, tried out before it is chosen.
+  struct Attempt {
+    State st;
+    Grid grid;
+    std::int32_t outside = kUnknown;
+    std::string out;
+  };
+
+  // A line shift of the terminal fills the vacated cells with blanks in the
+  // current background; past column 80 they must be the outside's colour.
+  bool shift_ok(std::int32_t outside) const { return cols == kCols || outside == shade[0]; }
+
+  void draw_row(State& t, int r, const Row& tgt, Row& cur, std::int32_t outside,
+                std::string& out) const {
+    if (tgt == cur) return;
+    State best_t = t;
+    Row best_row = cur;
+    std::string best;
+    walk(best_t, r, tgt, best_row, 1, true, best);
+    auto consider = [&](State& t2, Row& r2, std::string& o2) {
+      walk(t2, r, tgt, r2, 1, true, o2);
+      if (o2.size() < best.size()) best_t = t2, best_row = r2, best.swap(o2);
+    };
+    const std::int32_t bg = shade[0];
+    const Shown blank_cell{32, false, kNoFg, bg};
+
+    // Clearing the row first, then writing what is not blank.
+    if (erase_ok(bg)) {
+      State t2 = t;
+      Row r2 = cur;
+      std::string o2;
+      move(t2, r, 1, &r2, o2);
+      set_bg(t2, bg, o2);
+      o2 += "\x1b[K";
+      r2.fill(blank_cell);
+      consider(t2, r2, o2);
+    }
+
+    // The row's text moved sideways (a scrolling band): delete or insert a
+    // few characters where the change begins, then mend what is left.
+    if (!shift_ok(outside)) {
+      t = best_t, cur = best_row, out += best;
+      return;
+    }
+    int a = 1;
+    while (tgt[a - 1] == cur[a - 1]) ++a;
+    int same_here = 0;
+    for (int x = a; x <= kCols; ++x) same_here += tgt[x - 1] == cur[x - 1];
+    for (int k = 1; k <= 4 && a + k <= kCols; ++k) {
+      int left = 0, right = 0;
+      for (int x = a; x + k <= kCols; ++x) left += tgt[x - 1] == cur[x + k - 1];
+      for (int x = a + k; x <= kCols; ++x) right += tgt[x - 1] == cur[x - k - 1];
+      if (left > same_here + 3) {
+        // Deleting further left is the same where the cells there repeat
+        // (the blanks before a band), and may be reached more cheaply.
+        int p = a;
+        while (p > 1 && cur[p - 2] == cur[p - 2 + k]) --p;
+        for (int i = 0; i < (p < a ? 2 : 1); ++i) {
+          const int at = i == 0 ? a : p;
+          State t2 = t;
+          Row r2 = cur;
+          std::string o2;
+          move(t2, r, at, &r2, o2);
+          set_bg(t2, bg, o2);
+          csi_n(o2, k, 'P');
+          for (int x = at; x <= kCols; ++x)
+            r2[x - 1] = x + k <= kCols ? cur[x + k - 1] : blank_cell;
+          consider(t2, r2, o2);
+        }
+      }
+      // Inserting pushes the row's end past column 80: only where nothing
+      // is there to be pushed into.
+      if (cols == kCols && right > same_here + 3) {
+        State t2 = t;
+        Row r2 = cur;
+        std::string o2;
+        move(t2, r, a, &r2, o2);
+        set_bg(t2, bg, o2);
+        csi_n(o2, k, '@');
+        for (int x = kCols; x >= a; --x) r2[x - 1] = x - k >= a ? cur[x - k - 1] : blank_cell;
+        consider(t2, r2, o2);
+      }
+    }
+    t = best_t, cur = best_row, out += best;
+  }
+
+  void draw_cells(Attempt& at) const {
+    for (int r = 1; r <= kRows; ++r)
+      draw_row(at.st, r, target[r - 1], at.grid[r - 1], at.outside, at.out);
+    if ((cols > kCols || rows > kRows) && at.outside != shade[0]) {
+      if (cols > kCols)
+        for (int r = 1; r <= kRows; ++r) {
+          move(at.st, r, kCols + 1, nullptr, at.out);
+          set_bg(at.st, shade[0], at.out);
+          at.out += "\x1b[K";
+        }
+      if (rows > kRows) {
+        move(at.st, kRows + 1, 1, nullptr, at.out);
+        set_bg(at.st, shade[0], at.out);
+        at.out += "\x1b[J";
+      }
+      at.outside = shade[0];
+    }
+  }
+
+  void place_cursor(Attempt& at, const Screen& screen) const {
+    if (!screen.cursor_visible) return;
+    int r = screen.row(), c = std::min(screen.col(), kCols);
+    move(at.st, r, c, &at.grid[r - 1], at.out);
+  }
+
+  // The rows 1..bottom of the copy moved up (k > 0) or down (k < 0) by |k|
+  // rows: how many rows that would put right that are wrong now.
+  int scroll_gain(const Grid& g, int bottom, int k) const {
+    int gain = 0;
+    for (int r = 1; r <= bottom; ++r) {
+      int from = r + k;
+      if (from < 1 || from > bottom) continue;
+      if (target[r - 1] == g[from - 1] && !(target[r - 1] == g[r - 1])) ++gain;
+    }
+    return gain;
+  }
+
+  // Scrolls rows 1..bottom of the terminal by k with a scroll region and
+  // line deletion or insertion; the new rows are blanks in colour 0.
+  void scroll(Attempt& at, int bottom, int k) const {
+    set_bg(at.st, shade[0], at.out);
+    bool region = bottom < rows;
+    if (region) {
+      at.out += "\x1b[1;";
+      add_num(at.out, bottom);
+      at.out += 'r';
+      at.st.row = at.st.col = 0;
+    }
+    move(at.st, 1, 1, nullptr, at.out);
+    csi_n(at.out, k > 0 ? k : -k, k > 0 ? 'M' : 'L');
+    if (region) {
+      at.out += "\x1b[r";
+      at.st.row = at.st.col = 0;
+    }
+    Grid g = at.grid;
+    for (int r = 1; r <= bottom; ++r) {
+      int from = r + k;
+      if (from >= 1 && from <= bottom)
+        at.grid[r - 1] = g[from - 1];
+      else
+        at.grid[r - 1].fill(Shown{32, false, kNoFg, shade[0]});
+    }
   }
 
   void frame(const Screen& screen, std::string& out) {
@@ -700,55 +801,63 @@ struct Renderer::Impl {
     for (int r = 1; r <= kRows; ++r)
       for (int c = 1; c <= kCols; ++c) target[r - 1][c - 1] = shown_of(screen.at(r, c));
 
-    // Either change what is there, or clear everything and draw what is not
-    // blank; the shorter wins.
-    std::string diff;
-    State diff_st = st;
-    Grid diff_grid;
-    std::int32_t diff_outside = outside_bg;
-    bool have_diff = false;
+    // Change what is there; or scroll it first; or clear everything and
+    // draw what is not blank. The shortest wins.
+    Attempt best;
+    bool have = false;
+    auto finish = [&](Attempt& at) {
+      draw_cells(at);
+      place_cursor(at, screen);
+      if (!have || at.out.size() < best.out.size()) {
+        best = std::move(at);
+        have = true;
+      }
+    };
     if (copy_known) {
-      diff_grid = copy;
-      draw_cells(diff_st, diff_grid, diff_outside, diff);
-      place_cursor(diff_st, diff_grid, screen, diff);
-      have_diff = true;
+      Attempt diff{st, copy, outside_bg, {}};
+      finish(diff);
       std::size_t lower_bound = 4;
       for (const Row& row : target)
         for (const Shown& s : row) lower_bound += s.fg == kNoFg ? 0 : 1;
-      if (diff.size() <= lower_bound) {
-        commit(diff_st, diff_grid, diff_outside, diff, out);
+
+      if (shift_ok(outside_bg) && best.out.size() > 16) {
+        int best_gain = 0, best_bottom = 0, best_k = 0;
+        for (int bottom : {Screen::kScrollRows, kRows})
+          for (int k = -12; k <= 12; ++k) {
+            if (k == 0) continue;
+            int gain = scroll_gain(copy, bottom, k);
+            if (gain > best_gain) best_gain = gain, best_bottom = bottom, best_k = k;
+          }
+        if (best_gain > 0) {
+          Attempt scrolled{st, copy, outside_bg, {}};
+          scroll(scrolled, best_bottom, best_k);
+          finish(scrolled);
+        }
+      }
+      if (best.out.size() <= lower_bound) {
+        commit(best, out);
         show_cursor(screen, out);
         return;
       }
     }
 
-    std::string fresh;
-    State fresh_st = st;
-    if (margins_unknown) fresh += "\x1b[r";
-    set_bg(fresh_st, spec[0], fresh);
-    fresh += "\x1b[2J";
-    if (!copy_known) fresh_st.row = fresh_st.col = 0;
-    Grid fresh_grid;
-    for (Row& row : fresh_grid) row.fill(Shown{32, false, kNoFg, spec[0]});
-    std::int32_t fresh_outside = spec[0];
-    draw_cells(fresh_st, fresh_grid, fresh_outside, fresh);
-    place_cursor(fresh_st, fresh_grid, screen, fresh);
-
-    if (have_diff && diff.size() <= fresh.size())
-      commit(diff_st, diff_grid, diff_outside, diff, out);
-    else
-      commit(fresh_st, fresh_grid, fresh_outside, fresh, out);
+    Attempt fresh{st, {}, shade[0], {}};
+    if (margins_unknown) fresh.out += "\x1b[r";
+    set_bg(fresh.st, shade[0], fresh.out);
+    fresh.out += "\x1b[2J";
+    for (Row& row : fresh.grid) row.fill(Shown{32, false, kNoFg, shade[0]});
+    finish(fresh);
+    commit(best, out);
     show_cursor(screen, out);
   }
 
-  void commit(const State& t, const Grid& grid, std::int32_t outside, const std::string& bytes_out,
-              std::string& out) {
+  void commit(Attempt& at, std::string& out) {
     if (!copy_known) margins_unknown = false;
-    st = t;
-    copy = grid;
-    outside_bg = outside;
+    st = at.st;
+    copy = at.grid;
+    outside_bg = at.outside;
     copy_known = true;
-    out += bytes_out;
+    out += at.out;
   }
 
   void show_cursor(const Screen& screen, std::string& out) {
@@ -799,7 +908,6 @@ void Renderer::leave(std::string& out) {
   out += "\x1b[?25h\x1b[?7h";
   if (impl_->caps.linux_console) out += "\x1b]R";
   out += "\x1b[?1049l";
-  impl_->reset_knowledge();
 }
 
 const TermCaps& Renderer::caps() const { return impl_->caps; }

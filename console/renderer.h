@@ -36,7 +36,9 @@ class Renderer {
   void invalidate();
   // Appends the bytes that make the terminal show `screen`.
   void frame(const Screen& screen, std::string& out);
-  // Sequences to take the terminal over, and to give it back as it was.
+  // Sequences to take the terminal over (the next frame repaints in full),
+  // and to give it back as it was. leave() gives the same bytes whatever
+  // the state and changes nothing, so it can be computed ahead of need.
   void enter(std::string& out);
   void leave(std::string& out);
 

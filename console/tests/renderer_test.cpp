@@ -409,13 +409,25 @@ TEST(RendererRoundTrip, ColourModes) {
 }
 
 TEST(RendererRoundTrip, SmallChangesLandRight) {
-  for (auto size : {std::pair{25, 80}, std::pair{27, 83}}) {
-    Rig rig(caps_of(TermCaps::Colour::Indexed256), size.first, size.second);
+  struct Case {
+    TermCaps caps;
+    int rows, cols;
+    Expect expect;
+  };
+  const Case cases[] = {
+      {caps_of(TermCaps::Colour::Indexed256), 25, 80, Expect::Near256},
+      {caps_of(TermCaps::Colour::Indexed256), 27, 83, Expect::Near256},
+      {caps_of(TermCaps::Colour::TrueColour), 26, 81, Expect::Exact},
+      {caps_of(TermCaps::Colour::Ansi16, true), 25, 80, Expect::Linux},
+  };
+  for (const Case& k : cases) {
+    const std::pair size{k.rows, k.cols};
+    Rig rig(k.caps, size.first, size.second);
     std::mt19937 rng(7);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     Screen s = menu_screen();
     rig.show(s);
-    const int colours[] = {7, 9, 25, 14, 4, 0};
+    const int colours[] = {7, 9, 25, 14, 4, 0, 15, 6};
     for (int step = 0; step < 300; ++step) {
       switch (pick(0, 9)) {
         case 0:
@@ -431,8 +443,12 @@ TEST(RendererRoundTrip, SmallChangesLandRight) {
         case 3:
           s.line_end();  // scrolls at the bottom
           break;
+        case 4:
+          s.move(pick(1, 25), pick(1, 60));
+          s.put_text(std::string(static_cast<std::size_t>(pick(5, 20)), ' '));
+          break;
         default: {
-          s.set_colour(colours[pick(0, 5)]);
+          s.set_colour(colours[pick(0, 7)]);
           s.move(pick(1, 25), pick(1, 80));
           std::string t;
           for (int n = pick(1, 12); n > 0; --n) {
@@ -443,7 +459,7 @@ TEST(RendererRoundTrip, SmallChangesLandRight) {
         }
       }
       rig.show(s);
-      ASSERT_TRUE(same(rig.vt, s, Expect::Near256)) << "step " << step;
+      ASSERT_TRUE(same(rig.vt, s, k.expect)) << "step " << step << " " << k.rows << "x" << k.cols;
       if (s.cursor_visible) {
         ASSERT_TRUE(rig.vt.cursor_visible);
         ASSERT_EQ(rig.vt.cursor().row, s.row() - 1);
@@ -581,6 +597,56 @@ TEST(RendererBytes, ClearedScreenIsOneErase) {
   EXPECT_TRUE(same(rig.vt, m));
 }
 
+// A band of text moving one cell left per frame, as the opening screen's;
+// and rows 1-24 scrolling under a notice on row 25. Both must land right on
+// any terminal size and cost far less than a repaint of the rows.
+TEST(RendererBytes, MovingTextIsShiftedNotRewritten) {
+  const std::string band = cp857::text("KALIP HESAPLARI PROGRAMINA HOŞGELDİNİZ....... ") +
+                           std::string(40, ' ') + cp857::text("İYİ ÇALIŞMALAR");
+  for (auto size : {std::pair{25, 80}, std::pair{26, 90}}) {
+    Rig rig(caps_of(TermCaps::Colour::TrueColour), size.first, size.second);
+    Screen s = menu_screen();
+    std::string window(80, ' ');
+    std::size_t steps_bytes = 0;
+    for (std::size_t i = 0; i < 120; ++i) {
+      for (std::size_t k = 0; k < 80; ++k) window[k] = band[(i + k) % band.size()];
+      s.move(12, 1);
+      s.print(window, true);
+      std::string out = rig.show(s);
+      if (i > 0) steps_bytes += out.size();
+      ASSERT_TRUE(same(rig.vt, s)) << "step " << i;
+    }
+    EXPECT_LT(steps_bytes / 119, 20u);
+    for (int c = 81; c <= size.second; ++c) EXPECT_EQ(rig.vt.at(12, c).bg, (Rgb{0, 0, 0x55}));
+  }
+}
+
+TEST(RendererBytes, ScrollingRowsAreScrolled) {
+  for (auto size : {std::pair{25, 80}, std::pair{30, 85}}) {
+    Rig rig(caps_of(TermCaps::Colour::Indexed256), size.first, size.second);
+    Screen s = menu_screen();
+    for (int r = 1; r <= 24; ++r) {
+      s.move(r, 1 + r);
+      s.print("satir " + std::to_string(r), false);
+    }
+    rig.show(s);
+    for (int n = 1; n <= 3; ++n) {
+      s.move(25, 30);
+      s.print("BEKLEYINIZ", true);  // the line end on row 25 scrolls rows 1-24
+      std::string out = rig.show(s);
+      EXPECT_LT(out.size(), 60u) << n;
+      ASSERT_TRUE(same(rig.vt, s, Expect::Near256)) << n;
+    }
+    // The whole screen up, as the error report's teletype does.
+    s.move(25, 1);
+    s.tty_lf();
+    rig.show(s);
+    EXPECT_TRUE(same(rig.vt, s, Expect::Near256));
+    for (int r = 26; r <= size.first; ++r)
+      for (int c = 1; c <= size.second; ++c) ASSERT_EQ(rig.vt.at(r, c).glyph, U' ');
+  }
+}
+
 TEST(RendererCursor, ShapeAndVisibility) {
   Rig rig(caps_of(TermCaps::Colour::TrueColour));
   Screen m = menu_screen();
@@ -619,6 +685,7 @@ TEST(RendererEnterLeave, LeaveIsTheSameWhateverTheState) {
   std::string after;
   rig.r.leave(after);
   EXPECT_EQ(before, after);
+  EXPECT_EQ(rig.show(m), "");  // working it out disturbed nothing
   EXPECT_TRUE(clean(after));
   EXPECT_TRUE(rig.vt.altscreen);
   rig.vt.feed(after);

@@ -307,8 +307,21 @@ void Session::scan(unsigned char c) {
 
 void Session::feed(const char* data, std::size_t n) {
   bytes_ += n;
+  if (opt_.record) recorded_.append(data, n);
   for (std::size_t i = 0; i < n; ++i) scan(static_cast<unsigned char>(data[i]));
-  vterm_input_write(vt_, data, n);
+  // libvterm garbles a character whose bytes are split between two writes
+  // after other text, so an unfinished one at the end waits for the rest.
+  utf8_carry_.append(data, n);
+  std::size_t cut = utf8_carry_.size();
+  for (std::size_t back = 1; back <= 3 && back <= utf8_carry_.size(); ++back) {
+    auto b = static_cast<unsigned char>(utf8_carry_[utf8_carry_.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (need > back) cut = utf8_carry_.size() - back;
+    break;
+  }
+  vterm_input_write(vt_, utf8_carry_.data(), cut);
+  utf8_carry_.erase(0, cut);
 }
 
 void Session::drain_stderr() {

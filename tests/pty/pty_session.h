@@ -52,6 +52,7 @@ struct Options {
   std::vector<int> blocked_signals; // blocked in the child when it starts
   std::size_t read_chunk = 65536;   // bytes taken from the program per read
   int read_pause_us = 0;            // a pause after every read: a slow reader
+  bool record = false;              // keep every byte written, for output()
 };
 
 struct Exit {
@@ -109,6 +110,8 @@ class Session {
   const std::vector<int>& keyboard_stack() const { return kbd_stack_; }
   int attribute_queries() const { return da_queries_; }
   std::size_t bytes_written() const { return bytes_; }
+  // Everything written so far, when recording.
+  const std::string& output() const { return recorded_; }
   int bells() const { return bells_; }
 
   // The process.
@@ -159,6 +162,8 @@ class Session {
   std::string to_child_;  // answers not yet written
   std::string stderr_;
   std::size_t bytes_ = 0;
+  std::string recorded_;
+  std::string utf8_carry_;  // the start of a character cut off by a read
 
   bool cursor_visible_ = true;
   bool alt_screen_ = false;

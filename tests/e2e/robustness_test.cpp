@@ -1,0 +1,216 @@
+// The terminal going away, floods of input, storms of resizes and a slow
+// terminal: the program neither crashes, hangs, spins nor loses output.
+#include <signal.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace kalip::e2e {
+namespace {
+
+using pty::Session;
+
+// Every cell shows a glyph: no control code reached the screen as a cell.
+bool only_glyphs(const Session& s) {
+  for (int r = 1; r <= s.rows(); ++r)
+    for (int c = 1; c <= s.cols(); ++c) {
+      char32_t g = s.cell(r, c).glyph;
+      if (g != 0 && (g < 0x20 || (g >= 0x7F && g <= 0x9F))) return false;
+    }
+  return true;
+}
+
+struct GoneCase {
+  const char* name;
+  bool marquee;         // the terminal goes while the banner is being drawn
+  bool hangup_blocked;  // no SIGHUP reaches it: it sees the end of input
+};
+
+class TerminalGone : public ::testing::TestWithParam<GoneCase> {};
+
+TEST_P(TerminalGone, EndsAtOnceWithoutSpinning) {
+  pty::Options o = options();
+  if (GetParam().hangup_blocked) o.blocked_signals = {SIGHUP};
+  Session s(o);
+  if (GetParam().marquee)
+    ASSERT_TRUE(at_opening(s));
+  else
+    ASSERT_TRUE(reach_main_menu(s));
+  double cpu_before = s.cpu_seconds();
+  s.close_terminal();
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end) << "still running after the terminal closed";
+  if (GetParam().hangup_blocked) {
+    EXPECT_TRUE(end->exited) << end->describe();
+    EXPECT_EQ(end->code, 1) << end->describe();
+  } else {
+    EXPECT_TRUE((end->exited && end->code == 1) || end->signal == SIGHUP) << end->describe();
+  }
+  // A loop on a dead terminal would burn a second of CPU time per second.
+  EXPECT_LT(end->cpu_seconds - cpu_before, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalGone,
+                         ::testing::Values(GoneCase{"HangupAtMenu", false, false},
+                                           GoneCase{"HangupDuringMarquee", true, false},
+                                           GoneCase{"EndOfInputAtMenu", false, true},
+                                           GoneCase{"EndOfInputDuringMarquee", true, true}),
+                         [](const ::testing::TestParamInfo<GoneCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+struct FloodCase {
+  const char* name;
+  bool at_prompt;
+  unsigned seed;
+};
+
+class PasteFlood : public ::testing::TestWithParam<FloodCase> {};
+
+TEST_P(PasteFlood, SurvivesAMegabyteOfRandomBytes) {
+  Session s(options());
+  if (GetParam().at_prompt)
+    ASSERT_TRUE(reach_clearance_input(s));
+  else
+    ASSERT_TRUE(reach_main_menu(s));
+  std::mt19937 rng(GetParam().seed);
+  std::string flood(1 << 20, '\0');
+  for (char& c : flood) c = static_cast<char>(rng() & 0xFF);
+  s.send(flood, 120000);
+
+  if (s.running()) {
+    // Still alive: it answers a change of size with a full redraw.
+    ASSERT_TRUE(s.wait_quiet(300, 60000));
+    std::size_t bytes = s.bytes_written();
+    s.resize(25, 81);
+    s.resize(25, 80);
+    ASSERT_TRUE(s.wait_for([&] { return s.bytes_written() > bytes + 200; }, kLong))
+        << "no redraw after the flood\n" << pty::dump(s);
+    ASSERT_TRUE(s.wait_quiet(300, kLong));
+    EXPECT_TRUE(only_glyphs(s)) << pty::dump(s);
+    EXPECT_TRUE(s.alt_screen());
+    s.signal(SIGTERM);
+    auto end = s.wait_exit(kLong);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->signal, SIGTERM) << end->describe();
+  } else {
+    // Ended through one of its own ways out: the closing screen (0), the
+    // error report (1) or a break in the line input (130).
+    auto end = s.wait_exit(kLong);
+    ASSERT_TRUE(end);
+    ASSERT_TRUE(end->exited) << end->describe();
+    EXPECT_TRUE(end->code == 0 || end->code == 1 || end->code == 130) << end->describe();
+    EXPECT_TRUE(only_glyphs(s)) << pty::dump(s);
+  }
+  EXPECT_TRUE(restored(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PasteFlood,
+                         ::testing::Values(FloodCase{"AtMenu", false, 1}, FloodCase{"AtMenuAgain", false, 7},
+                                           FloodCase{"AtPrompt", true, 2},
+                                           FloodCase{"AtPromptAgain", true, 11}),
+                         [](const ::testing::TestParamInfo<FloodCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+TEST(PasteFlood, PrintableTextAtThePromptIsShownAsGlyphsOnly) {
+  // Every byte from 1 to 255 but Enter and the breaks: the line input keeps
+  // what fits and refuses the rest; nothing reaches the terminal raw.
+  Session s(options());
+  ASSERT_TRUE(reach_clearance_input(s));
+  std::string all;
+  for (int round = 0; round < 4; ++round)
+    for (int c = 1; c < 256; ++c)
+      if (c != '\r' && c != 3 && c != 0x1B) all += static_cast<char>(c);
+  ASSERT_TRUE(s.send(all));
+  ASSERT_TRUE(s.wait_quiet(300, kLong));
+  EXPECT_TRUE(s.running());
+  EXPECT_TRUE(only_glyphs(s)) << pty::dump(s);
+  EXPECT_TRUE(s.alt_screen());
+  s.signal(SIGTERM);
+  ASSERT_TRUE(s.wait_exit(kLong));
+  EXPECT_TRUE(restored(s));
+}
+
+TEST(ResizeStorm, HundredsOfSizesEndWithTheWholeScreenRight) {
+  Session s(options());
+  ASSERT_TRUE(reach_main_menu(s));
+  ASSERT_TRUE(s.wait_quiet(200, kLong));
+  std::string menu = s.screen_text();
+  std::mt19937 rng(5);
+  for (int i = 0; i < 400; ++i) {
+    int rows = 1 + static_cast<int>(rng() % 100);
+    int cols = 1 + static_cast<int>(rng() % 300);
+    if (i % 50 == 0) rows = cols = 1;
+    s.resize(rows, cols);
+    s.pump(0);
+  }
+  s.resize(25, 80);
+  ASSERT_TRUE(s.wait_for([&] { return s.screen_text() == menu; }, kLong))
+      << "expected:\n" << menu << "got:\n" << pty::dump(s);
+  ASSERT_TRUE(s.running());
+  s.send("6");
+  ASSERT_TRUE(s.wait_for([&] { return s.row_text(5).find(kMainTitle) == std::string::npos; }, kLong));
+  s.send("x");
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->code, 0) << end->describe();
+  EXPECT_TRUE(restored(s));
+}
+
+TEST(ResizeStorm, ATooSmallTerminalAndBackRedrawsTheResult) {
+  Session s(options());
+  ASSERT_TRUE(reach_clearance_result(s));
+  ASSERT_TRUE(s.wait_text(11, " .06 ", 45, kLong));
+  std::string shown = s.screen_text();
+  s.resize(10, 40);
+  ASSERT_TRUE(s.wait_quiet(100, kLong));
+  EXPECT_NE(s.screen_text().find_first_not_of(" \n"), std::string::npos) << "a small terminal shows a notice";
+  s.resize(25, 80);
+  ASSERT_TRUE(s.wait_for([&] { return s.screen_text() == shown; }, kLong)) << pty::dump(s);
+}
+
+TEST(SlowTerminal, ASlowReaderLosesNothing) {
+  std::string fast_menu;
+  {
+    Session s(options());
+    ASSERT_TRUE(reach_main_menu(s));
+    ASSERT_TRUE(s.wait_quiet(200, kLong));
+    for (int r = 4; r <= 25; ++r) fast_menu += s.row_text(r) + "\n";
+  }
+  pty::Options o = options();
+  o.read_chunk = 7;
+  o.read_pause_us = 100;
+  Session s(o);
+  ASSERT_TRUE(reach_main_menu(s));
+  // Full redraws while nothing is read: the terminal's buffer fills, the
+  // program's writes come back short or refused, and it has to go on where
+  // they stopped once this slow reader takes the bytes.
+  for (int i = 0; i < 80; ++i) {
+    s.resize(25, i % 2 ? 81 : 80);
+    ::usleep(2000);
+  }
+  s.resize(25, 80);
+  ASSERT_TRUE(s.wait_for([&] {
+    std::string now;
+    for (int r = 4; r <= 25; ++r) now += s.row_text(r) + "\n";
+    return now == fast_menu;
+  }, 120000)) << pty::dump(s);
+  ASSERT_TRUE(s.wait_quiet(300, 120000));
+  std::string slow_menu;
+  for (int r = 4; r <= 25; ++r) slow_menu += s.row_text(r) + "\n";
+  EXPECT_EQ(slow_menu, fast_menu);
+  s.send("6");
+  ASSERT_TRUE(s.wait_for([&] { return s.row_text(5).find(kMainTitle) == std::string::npos; }, 60000));
+  s.send("x");
+  auto end = s.wait_exit(60000);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->code, 0) << end->describe();
+  EXPECT_TRUE(restored(s));
+}
+
+}  // namespace
+}  // namespace kalip::e2e
