@@ -448,9 +448,13 @@ void PosixTerminal::suspend() {
 }
 
 void PosixTerminal::resume() {
+  std::string s;
+  // Continued after a stop we did not make: give the terminal back first,
+  // so that entering again saves the shell's cursor and pen, not ours.
+  if (entered_) leave(s);
+  entered_ = false;
   // Whoever stopped us may have changed the modes meanwhile.
   set_raw();
-  std::string s;
   renderer_.enter(s);
   if (!entered_ && protocol_) s += kProtocolPush;
   write_all(s);

@@ -92,10 +92,18 @@ TEST_P(PasteFlood, SurvivesAMegabyteOfRandomBytes) {
     ASSERT_TRUE(s.wait_quiet(300, kLong));
     EXPECT_TRUE(only_glyphs(s)) << pty::dump(s);
     EXPECT_TRUE(s.alt_screen());
-    s.signal(SIGTERM);
-    auto end = s.wait_exit(kLong);
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->signal, SIGTERM) << end->describe();
+    if (s.screen_text().find("Hit any key to return to system") != std::string::npos) {
+      // A break or an error on the way: a fresh key ends it.
+      s.send("x");
+      auto end = s.wait_exit(kLong);
+      ASSERT_TRUE(end) << pty::dump(s);
+      EXPECT_TRUE(end->exited && (end->code == 1 || end->code == 130)) << end->describe();
+    } else {
+      s.signal(SIGTERM);
+      auto end = s.wait_exit(kLong);
+      ASSERT_TRUE(end);
+      EXPECT_EQ(end->signal, SIGTERM) << end->describe();
+    }
   } else {
     // Ended through one of its own ways out: the closing screen (0), the
     // error report (1) or a break in the line input (130).

@@ -137,6 +137,27 @@ INSTANTIATE_TEST_SUITE_P(Everywhere, StopAndContinue,
                            return std::string(name_of(param_info.param));
                          });
 
+TEST(Signals, AStopFromOutsideAndModesResetMeanwhileAreMendedOnContinue) {
+  // SIGSTOP cannot be caught; the shell then puts its own modes back and,
+  // on fg, the program must take the terminal over again.
+  Session s(options());
+  ASSERT_TRUE(reach(s, Where::LineEditor));
+  ASSERT_TRUE(s.wait_quiet(200, kLong));
+  std::string before = s.screen_text();
+  s.signal(SIGSTOP);
+  ASSERT_TRUE(s.wait_stopped(kLong));
+  s.set_modes(s.initial_modes());
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.wait_continued(kLong));
+  ASSERT_TRUE(s.wait_for([&] { return (s.modes().c_lflag & (ICANON | ECHO)) == 0; }, kLong))
+      << "raw mode not taken again";
+  ASSERT_TRUE(s.wait_for([&] { return s.screen_text() == before; }, kLong)) << pty::dump(s);
+  EXPECT_TRUE(goes_on(s, Where::LineEditor));
+  s.signal(SIGTERM);
+  ASSERT_TRUE(s.wait_exit(kLong));
+  EXPECT_TRUE(restored(s));
+}
+
 class FatalSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(FatalSignal, RestoresTheModesAndDiesOfIt) {

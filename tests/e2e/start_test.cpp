@@ -145,9 +145,17 @@ TEST(MainMenu, ItemSixLeadsToTheClosingScreenAndAKeyEndsTheProgram) {
   EXPECT_TRUE(restored(s));
 }
 
-TEST(Start, WithoutATerminalOnStandardInputItSaysSoAndTouchesNothing) {
+struct NoTerminal {
+  const char* name;
+  bool stdin_tty, stdout_tty;
+};
+
+class WithoutATerminal : public ::testing::TestWithParam<NoTerminal> {};
+
+TEST_P(WithoutATerminal, ItSaysSoInOneLineEndsWithStatusTwoAndTouchesNothing) {
   pty::Options o = options();
-  o.stdin_tty = false;
+  o.stdin_tty = GetParam().stdin_tty;
+  o.stdout_tty = GetParam().stdout_tty;
   Session s(o);
   auto end = s.wait_exit(kLong);
   ASSERT_TRUE(end);
@@ -159,6 +167,14 @@ TEST(Start, WithoutATerminalOnStandardInputItSaysSoAndTouchesNothing) {
   EXPECT_EQ(s.bytes_written(), 0u);
   EXPECT_TRUE(pty::Session::same_modes(s.modes(), s.initial_modes()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Start, WithoutATerminal,
+                         ::testing::Values(NoTerminal{"StandardInput", false, true},
+                                           NoTerminal{"StandardOutput", true, false},
+                                           NoTerminal{"Both", false, false}),
+                         [](const ::testing::TestParamInfo<NoTerminal>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 TEST(Start, SigtermAtTheMainMenuRestoresTheTerminalAndEndsBySigterm) {
   Session s(options());
@@ -173,8 +189,17 @@ TEST(Start, SigtermAtTheMainMenuRestoresTheTerminalAndEndsBySigterm) {
 
 TEST(Calculation, CuttingClearanceShowsItsResultRightOfTheBox) {
   Session s(options());
-  ASSERT_TRUE(reach_clearance_result(s));
+  ASSERT_TRUE(reach_clearance_input(s));
+  // The cursor shows only while the line input waits, after the prompt.
+  s.send("36");
+  ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 11 && s.cursor_col() == 55; }, kLong))
+      << s.cursor_row() << "," << s.cursor_col() << "\n" << pty::dump(s);
+  EXPECT_TRUE(s.cursor_visible());
+  s.send("\r");
+  ASSERT_TRUE(s.wait_text(12, kThicknessPrompt, 26, kLong)) << pty::dump(s);
+  s.send("2\r");
   ASSERT_TRUE(s.wait_text(11, " .06 ", 45, kLong)) << pty::dump(s);
+  ASSERT_TRUE(s.wait_for([&] { return !s.cursor_visible(); }, kLong));
   EXPECT_EQ(s.text_at(11, 26, 19), kClearanceLabel);
   // A digit during the result wait selects that item of the clearance menu.
   s.send("3");

@@ -136,8 +136,8 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   err_ = errpipe[0];
   ::fcntl(err_, F_SETFL, ::fcntl(err_, F_GETFL) | O_NONBLOCK);
   int devnull = -1;
-  if (!opt_.stdin_tty) {
-    devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (!opt_.stdin_tty || !opt_.stdout_tty) {
+    devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (devnull < 0) fail("open /dev/null");
   }
 
@@ -161,7 +161,7 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
     ::setsid();
     ::ioctl(slave_, TIOCSCTTY, 0);
     ::dup2(opt_.stdin_tty ? slave_ : devnull, 0);
-    ::dup2(slave_, 1);
+    ::dup2(opt_.stdout_tty ? slave_ : devnull, 1);
     ::dup2(errpipe[1], 2);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -603,6 +603,8 @@ bool Session::same_modes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
          cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
+
+void Session::set_modes(const termios& t) { ::tcsetattr(slave_, TCSANOW, &t); }
 
 void Session::close_terminal() {
   if (master_ >= 0) ::close(master_);

@@ -49,6 +49,7 @@ struct Options {
   std::string lang = "C.UTF-8";
   Replies replies = Replies::Terminal;
   bool stdin_tty = true;            // false: standard input is /dev/null
+  bool stdout_tty = true;           // false: standard output is /dev/null
   std::vector<int> blocked_signals; // blocked in the child when it starts
   std::size_t read_chunk = 65536;   // bytes taken from the program per read
   int read_pause_us = 0;            // a pause after every read: a slow reader
@@ -133,6 +134,8 @@ class Session {
   termios modes() const;
   const termios& initial_modes() const { return initial_; }
   static bool same_modes(const termios& a, const termios& b);
+  // Sets the terminal's modes, as a shell does when a job stops.
+  void set_modes(const termios& t);
   // Closes the terminal under the program (as a terminal window closing).
   void close_terminal();
   // What the program wrote on its standard error.
