@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/pty/pty_session.h"
 
@@ -20,9 +22,28 @@ inline const pty::Rgb kDarkBlue{0, 0, 0x55};
 inline const pty::Rgb kLightBlue{0x55, 0x55, 0xFF};
 inline const pty::Rgb kLightGrey{0xAA, 0xAA, 0xAA};
 
+// KALIP_WRAPPER names a program (with its arguments, split at blanks) that
+// the binary runs under, such as a memory checker.
+inline std::vector<std::string> wrapper_from_environment() {
+  std::vector<std::string> words;
+  const char* w = std::getenv("KALIP_WRAPPER");
+  std::string word;
+  for (const char* p = w ? w : ""; ; ++p) {
+    if (*p == ' ' || *p == '\0') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (*p == '\0') break;
+    } else {
+      word += *p;
+    }
+  }
+  return words;
+}
+
 inline pty::Options options(int rows = 25, int cols = 80) {
   pty::Options o;
   o.binary = KALIP_BINARY;
+  o.wrapper = wrapper_from_environment();
   o.rows = rows;
   o.cols = cols;
   return o;

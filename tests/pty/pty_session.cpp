@@ -149,8 +149,11 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string bin = opt_.binary;
-  char* argv[] = {bin.data(), nullptr};
+  std::vector<std::string> args = opt_.wrapper;
+  args.push_back(opt_.binary);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   sigset_t mask;
   sigemptyset(&mask);
   for (int sig : opt_.blocked_signals) sigaddset(&mask, sig);
@@ -169,7 +172,7 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     rlimit core{0, 0};
     ::setrlimit(RLIMIT_CORE, &core);
-    ::execve(argv[0], argv, envp.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(errpipe[1]);

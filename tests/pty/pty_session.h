@@ -43,6 +43,8 @@ enum class Replies {
 
 struct Options {
   std::string binary;
+  // A program the binary runs under (a memory checker), with its arguments.
+  std::vector<std::string> wrapper;
   int rows = 25, cols = 80;
   std::string term = "xterm-256color";
   std::string colorterm = "truecolor";
