@@ -1,4 +1,5 @@
 #include "console/key_decoder.h"
+#include "console/testing/key_oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -389,64 +390,6 @@ TEST_F(KeyDecoderTiming, FloodCutShortEndsAtTheTimeout) {
   EXPECT_EQ(show(out), show({C('7')}));
 }
 
-// What a decoded character key may be, given the input: the byte itself
-// (printable or control), 8 for DEL, 27 for ESC, a keypad character when
-// an SS3 introducer came, or the code page 857 code of a UTF-8 character
-// present in the input. With the keyboard protocol on, also what the
-// decimal numbers of the input name: that character, its capital, its
-// Ctrl code, a keypad character, or Enter/Backspace/Tab/Esc and their Ctrl
-// forms.
-std::set<int> allowed_characters(const std::vector<std::uint8_t>& in, bool protocol) {
-  std::set<int> ok;
-  auto add_unicode = [&ok](long u) {
-    if (u < 0 || u > 0x10FFFF) return;
-    const int c = cp857::from_unicode(static_cast<char32_t>(u));
-    if (c >= 0) ok.insert(c);
-  };
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    const std::uint8_t b = in[i];
-    if (b < 0x80) ok.insert(b);
-    if (b == 127) ok.insert(8);
-    if (b == 27 && i + 1 < in.size() && in[i + 1] == 'O')
-      for (char c : std::string("*+,-./0123456789=\r\t")) ok.insert(c);
-    // UTF-8 sequences, decoded independently of the decoder.
-    int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    if (len && i + static_cast<std::size_t>(len) <= in.size()) {
-      long u = b & (0x7F >> len);
-      bool good = true;
-      for (int k = 1; k < len; ++k) {
-        good = good && (in[i + k] & 0xC0) == 0x80;
-        u = (u << 6) | (in[i + k] & 0x3F);
-      }
-      if (good) add_unicode(u);
-    }
-  }
-  if (!protocol) return ok;
-  for (std::size_t i = 0; i < in.size();) {
-    if (in[i] < '0' || in[i] > '9') {
-      ++i;
-      continue;
-    }
-    long n = 0;
-    for (; i < in.size() && in[i] >= '0' && in[i] <= '9'; ++i)
-      n = std::min(99'999'999L, n * 10 + (in[i] - '0'));
-    add_unicode(n);
-    if (n >= 'a' && n <= 'z') add_unicode(n - 32);
-    if ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z')) ok.insert(static_cast<int>(n & 0x1F));
-    for (auto [lower, upper] : {std::pair{0xE7, 0xC7}, {0xF6, 0xD6}, {0xFC, 0xDC},
-                                {0x11F, 0x11E}, {0x15F, 0x15E}, {0x131, 'I'}})
-      if (n == lower) add_unicode(upper);
-    const std::string ctrl_twins = "[\\]^6_-";
-    for (std::size_t k = 0; k < ctrl_twins.size(); ++k)
-      if (n == ctrl_twins[k]) ok.insert(k < 3 ? 27 + static_cast<int>(k) : k < 5 ? 30 : 31);
-    if (n >= 57399 && n <= 57416) ok.insert("0123456789./*-+\r=,"[n - 57399]);
-    if (n == 13 || n == 57414) ok.insert({13, 10});
-    if (n == 9) ok.insert(9);
-    if (n == 8 || n == 127) ok.insert({8, 127});
-    if (n == 27) ok.insert(27);
-  }
-  return ok;
-}
 
 // Random input, biased towards the bytes that start and fill sequences.
 std::vector<std::uint8_t> random_input(std::mt19937& rng, std::size_t size) {
@@ -470,7 +413,7 @@ TEST(KeyDecoderTest, RandomBytesGiveNoKeyNotInTheInput) {
   std::mt19937 rng(12345);
   for (bool protocol : {false, true}) {
     const auto in = random_input(rng, 64 * 1024);
-    const auto ok = allowed_characters(in, protocol);
+    const auto ok = testing::allowed_characters(in.data(), in.size(), protocol);
     KeyDecoder d;
     d.set_keyboard_protocol(protocol);
     Events out;

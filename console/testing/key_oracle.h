@@ -1,0 +1,19 @@
+// What the key decoder may give for some input, worked out independently of
+// the decoder: shared by its tests and its fuzz target.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+
+namespace kalip::testing {
+
+// The character keys the input can give: a byte itself, 8 for DEL, a
+// keypad character after ESC O (10 for Ctrl with its Enter), the code page
+// 857 code of a UTF-8 character in the input; with the keyboard protocol
+// also what its decimal numbers name (that character, its capital, its Ctrl
+// code, a keypad character, the codes of Enter, Tab, Backspace and Esc with
+// their Ctrl forms).
+std::set<int> allowed_characters(const std::uint8_t* in, std::size_t size, bool protocol);
+
+}  // namespace kalip::testing
