@@ -510,7 +510,7 @@ struct Renderer::Impl {
       } else {
         int d = r - t.row;
         if (d > 0 && d <= 4) {
-          cand = "\r";
+          cand.assign(1, '\r');
           cand.append(static_cast<std::size_t>(d), '\n');
           cand += column_path(t.pen, cells, 1, c);
           take(best, cand, have);

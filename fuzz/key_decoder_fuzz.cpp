@@ -43,13 +43,16 @@ std::vector<InputEvent> run(const std::uint8_t* in, std::size_t size, bool proto
   for (std::size_t i = 0; i < size;) {
     const std::size_t n = std::min<std::size_t>(1 + rng.next() % 16, size - i);
     const std::size_t before = out.size();
+    const std::size_t held = d.held_back();
     d.feed(in + i, n, t, out);
     if (d.held_back() > KeyDecoder::kMaxSequence) fail("held-back bytes unbounded");
     i += n;
     const std::int64_t gap = slow ? rng.next() % 80'000 : rng.next() % KeyDecoder::kEscTimeoutUs;
     t += gap;
     if (slow && rng.next() % 2) d.expire(t, out);
-    if (!slow && out.size() - before > n + 1) fail("more events than bytes in one feed");
+    // Bytes held back from earlier feeds may complete now (a report whose
+    // text field names several characters).
+    if (!slow && out.size() - before > held + n + 1) fail("more events than bytes in one feed");
   }
   d.expire(t + KeyDecoder::kEscTimeoutUs, out);
   if (d.held_back() != 0 || d.deadline() != KeyDecoder::kNoDeadline)
