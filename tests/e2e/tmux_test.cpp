@@ -78,8 +78,12 @@ class Tmux : public ::testing::Test {
 };
 
 TEST_F(Tmux, TheMainMenuIsDrawnAndTheProgramEndsCleanly) {
-  run(tmux(std::string("new-session -d -x 80 -y 25 -s k ") + KALIP_BINARY +
-           " \\; set-option -t k remain-on-exit on"));
+  // The exit status goes to a file: tmux's own record of a dead pane's
+  // status can lag far behind on a busy machine.
+  const std::string status_file = "/tmp/" + socket_ + ".status";
+  ::unlink(status_file.c_str());
+  run(tmux("new-session -d -x 80 -y 25 -s k \"" + std::string(KALIP_BINARY) + "; echo \\$? > " +
+           status_file + "\""));
   ASSERT_TRUE(eventually([&] { return row_has(20, kContinue, 25); })) << capture();
   run(tmux("send-keys -t k x"));
   ASSERT_TRUE(eventually([&] { return row_has(5, kMainTitle, 26); })) << capture();
@@ -96,14 +100,13 @@ TEST_F(Tmux, TheMainMenuIsDrawnAndTheProgramEndsCleanly) {
   run(tmux("send-keys -t k 6"));
   ASSERT_TRUE(eventually([&] { return !row_has(5, kMainTitle, 26); })) << capture();
   run(tmux("send-keys -t k q"));
-  // The pane is dead once its terminal closes; the status follows when the
-  // process has been reaped.
   std::string status;
   ASSERT_TRUE(eventually([&] {
-    status = run(tmux("display -p -t k '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}'"));
-    return status != "1::\n" && status.rfind("1:", 0) == 0;
-  })) << status;
-  EXPECT_EQ(status, "1:0:\n");
+    status = run("cat " + status_file + " 2>/dev/null");
+    return !status.empty();
+  })) << capture();
+  EXPECT_EQ(status, "0\n");
+  ::unlink(status_file.c_str());
 }
 
 }  // namespace
