@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/console.h"
 #include "console/posix_terminal.h"
 #include "shell/program.h"

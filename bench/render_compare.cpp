@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/console.h"
 #include "console/cp857.h"
 #include "console/renderer.h"

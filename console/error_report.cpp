@@ -27,7 +27,7 @@ std::string error_location_text(std::uint32_t location) {
   return buf;
 }
 
-void error_report(Console& console, const BasicError& error) {
+void error_report(Console& console, const RunTimeError& error) {
   Screen& s = console.screen();
   s.tty_cr();
   s.tty_lf();

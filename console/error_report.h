@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 
 namespace kalip {
 
@@ -18,7 +18,7 @@ std::string error_location_text(std::uint32_t location);
 
 // Prints the report for `error` from the row below the cursor, then ends
 // as end_after_error does with status 1. Never returns.
-[[noreturn]] void error_report(Console& console, const BasicError& error);
+[[noreturn]] void error_report(Console& console, const RunTimeError& error);
 
 // "Hit any key to return to system", a short pause, the queue discarded,
 // the wait for one new key, then ProgramEnd{status}. Never returns.

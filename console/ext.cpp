@@ -6,7 +6,7 @@ namespace kalip {
 
 namespace {
 
-[[noreturn]] void fail(int number) { throw BasicError{number}; }
+[[noreturn]] void fail(int number) { throw RunTimeError{number}; }
 
 // Operands are finite unless raw() let something else in; a NaN operand is
 // an invalid operation and an infinite one has already overflowed.

@@ -1,10 +1,10 @@
 // The number model of the formulas: values in the extended format (64-bit
 // significand, round to nearest even), rounded to single precision once
-// where they are printed. Failing arithmetic throws BasicError:
+// where they are printed. Failing arithmetic throws RunTimeError:
 // square root of a negative value 5, overflow and 0/0 6, x/0 11.
 #pragma once
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 
 namespace kalip {
 

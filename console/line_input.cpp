@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/console.h"
 #include "console/error_report.h"
 #include "console/line_editor.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/screen.h"
 
 namespace kalip {
@@ -264,7 +264,7 @@ NumberReading read_number(std::string_view text) {
 
 float key_value(char c) {
   const NumberReading r = read_number(std::string_view(&c, 1));
-  if (r.error != 0) throw BasicError{r.error};
+  if (r.error != 0) throw RunTimeError{r.error};
   return static_cast<float>(r.value);
 }
 

@@ -28,7 +28,7 @@ NumberReading read_number(std::string_view text);
 
 // The key value of a one-character text: a digit gives its digit, every
 // other character 0. For "%" the reading fails; this throws
-// BasicError{13} then.
+// RunTimeError{13} then.
 float key_value(char c);
 
 }  // namespace kalip

@@ -14,7 +14,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 
 namespace kalip {
 

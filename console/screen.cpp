@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/cp857.h"
 
 namespace kalip {
 
 namespace {
-void refuse() { throw BasicError{kIllegalFunctionCall}; }
+void refuse() { throw RunTimeError{kIllegalFunctionCall}; }
 }  // namespace
 
 std::string date_text(const LocalTime& t) {

@@ -41,7 +41,7 @@ class Screen {
   static constexpr int kScrollRows = 24;  // rows 1-24 scroll; row 25 never
 
   // Console operations. Positions are 1-based. Out-of-range arguments throw
-  // BasicError(5), "Illegal function call".
+  // RunTimeError(5), "Illegal function call".
   void clear();
   void set_colour(int f);             // 0-31; 16 and up blink
   void set_palette(int k, int v);     // entry 0-15, value 0-63

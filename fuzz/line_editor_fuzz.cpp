@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/console.h"
 #include "console/cp857.h"
 #include "console/line_editor.h"

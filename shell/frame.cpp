@@ -1,7 +1,7 @@
 // The opening and closing screens with their scrolling band.
 #include <string>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/cp857.h"
 #include "shell/pieces.h"
 

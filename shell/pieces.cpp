@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/cp857.h"
 #include "console/line_input.h"
 #include "console/number.h"
@@ -104,7 +104,7 @@ void result_box(Screen& s, const Numbers& numbers, const Calculation& calc) {
     float v = 0;
     try {
       v = l.value(numbers).to_single();
-    } catch (BasicError& e) {
+    } catch (RunTimeError& e) {
       e.location = calc.location + index;
       throw;
     }

@@ -36,7 +36,7 @@ Next menu_dispatch(Numbers& numbers, const Menu& menu, std::string_view key);
 // Every prompt of the calculation in order, each value into its number.
 void input_form(Console& console, Numbers& numbers, const Calculation& calc);
 // The lines of the result box; a formula is evaluated when its line is
-// printed. A failing formula throws BasicError located at calc.location plus
+// printed. A failing formula throws RunTimeError located at calc.location plus
 // the value's index.
 void result_box(Screen& screen, const Numbers& numbers, const Calculation& calc);
 // The timed wait that keeps a result on the screen.

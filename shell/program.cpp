@@ -1,6 +1,6 @@
 #include "shell/program.h"
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/error_report.h"
 #include "dies/bending/bending.h"
 #include "dies/curling/curling.h"
@@ -70,7 +70,7 @@ void run(Console& console, Numbers& numbers, Next start) {
   try {
     // One screen at a time: each names the next, nothing nests.
     for (Next n = start;;) n = run_screen(console, numbers, n);
-  } catch (const BasicError& error) {
+  } catch (const RunTimeError& error) {
     error_report(console, error);
   }
 }

@@ -11,7 +11,7 @@ namespace kalip::shell {
 const Menu& main_menu();
 
 // Draws and runs one screen and names the next one. A run-time error of a
-// formula or a menu key comes out as BasicError.
+// formula or a menu key comes out as RunTimeError.
 Next run_screen(Console& console, Numbers& numbers, const Next& screen);
 
 // Runs screens from `start` until the program ends: the closing screen, or

@@ -26,7 +26,7 @@ long double in_ext(long double f) {
 int error_of(const std::function<void()>& f) {
   try {
     f();
-  } catch (const BasicError& e) {
+  } catch (const RunTimeError& e) {
     return e.number;
   }
   return 0;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/number.h"
 
 namespace kalip {
@@ -167,7 +167,7 @@ TEST(NumberReadTest, KeyValue) {
   try {
     (void)key_value('%');
     ADD_FAILURE() << "no error for %";
-  } catch (const BasicError& e) {
+  } catch (const RunTimeError& e) {
     EXPECT_EQ(e.number, 13);
   }
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/cp857.h"
 
 namespace kalip {
@@ -141,7 +141,7 @@ TEST_F(ScreenTest, OutOfRangeArgumentsAreIllegalFunctionCalls) {
   auto illegal = [](auto f) {
     try {
       f();
-    } catch (const BasicError& e) {
+    } catch (const RunTimeError& e) {
       return e.number == kIllegalFunctionCall;
     }
     return false;

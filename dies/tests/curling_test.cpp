@@ -108,7 +108,7 @@ TEST(CurlingTest, ForceWithZeroRadiusStopsWithItsError) {
     try {
       rig.run(Next::result(curling::force));
       ADD_FAILURE() << "no error for strength " << c.strength;
-    } catch (const BasicError& e) {
+    } catch (const RunTimeError& e) {
       EXPECT_EQ(e.number, c.error);
     }
   }

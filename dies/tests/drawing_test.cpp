@@ -158,7 +158,7 @@ TEST(DrawingTest, FailingFormulaNamesItsCalculation) {
   try {
     rig.run(Next::result(drawing::draws));
     FAIL() << "no error";
-  } catch (const BasicError& e) {
+  } catch (const RunTimeError& e) {
     EXPECT_EQ(e.number, kDivisionByZero);
     EXPECT_EQ(e.location, drawing::draws.location);
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/number.h"
 #include "dies/bending/bending.h"
 #include "dies/curling/curling.h"
@@ -118,7 +118,7 @@ std::string evaluate(const Calculation& calc, const Numbers& n, int* error) {
   *error = 0;
   try {
     return format_number(formula_of(calc)(n).to_single());
-  } catch (const BasicError& e) {
+  } catch (const RunTimeError& e) {
     *error = e.number;
   }
   return {};

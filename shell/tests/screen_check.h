@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/basic_error.h"
+#include "console/run_time_error.h"
 #include "console/console.h"
 #include "console/cp857.h"
 #include "console/testing/fake_terminal.h"

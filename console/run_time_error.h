@@ -19,7 +19,7 @@ std::string_view error_message(int number);
 
 // A run-time error. `location` names the formula (or other place) that
 // failed; the error report prints it as XXXX:XXXX.
-struct BasicError {
+struct RunTimeError {
   int number;
   std::uint32_t location = 0;
 };
