@@ -1,7 +1,6 @@
 // kalip: the press-tool calculator on the terminal it is started in.
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 

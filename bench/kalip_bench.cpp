@@ -44,6 +44,17 @@ bool fail(const char* what, const Session& s) {
   return false;
 }
 
+// From the main menu through the cutting and clearance menus to the first
+// prompt of the clearance for sheets up to 3 mm.
+bool to_clearance_prompt(Session& s) {
+  s.send("1");
+  if (!s.wait_text(6, "║    KESME KALIPLARI     ║", 26, kTimeout)) return false;
+  s.send("1");
+  if (!s.wait_text(12, "║ 1 ║", 26, kTimeout)) return false;
+  s.send("1");
+  return s.wait_text(11, "KESME", 26, kTimeout);
+}
+
 kalip::pty::Options options(const std::string& binary) {
   kalip::pty::Options o;
   o.binary = binary;
@@ -91,12 +102,7 @@ bool frames_and_cpu(const std::string& binary) {
   std::printf("main menu redrawn after a resize: %zu bytes\n", s.bytes_written() - before);
 
   // A clearance result and its ten-second wait.
-  s.send("1");
-  s.wait_text(6, "║    KESME KALIPLARI     ║", 26, kTimeout);
-  s.send("1");
-  s.wait_text(12, "║ 1 ║", 26, kTimeout);
-  s.send("1");
-  s.wait_text(11, "KESME", 26, kTimeout);
+  if (!to_clearance_prompt(s)) return fail("no prompt", s);
   s.send("36\r");
   s.wait_text(12, "SAÇ", 26, kTimeout);
   s.send("2\r");
@@ -123,12 +129,7 @@ bool key_latency(const std::string& binary, int keys) {
   if (!s.wait_text(20, "DEVAM", 25, kTimeout)) return fail("no opening screen", s);
   s.send("x");
   if (!s.wait_text(5, kMainTitle, 26, kTimeout)) return fail("no main menu", s);
-  s.send("1");
-  s.wait_text(6, "║    KESME KALIPLARI     ║", 26, kTimeout);
-  s.send("1");
-  s.wait_text(12, "║ 1 ║", 26, kTimeout);
-  s.send("1");
-  if (!s.wait_text(11, "KESME", 26, kTimeout)) return fail("no prompt", s);
+  if (!to_clearance_prompt(s)) return fail("no prompt", s);
   s.wait_quiet(200, kTimeout);
 
   std::vector<double> us;

@@ -142,6 +142,19 @@ int reopen(int fd) {
   return r;
 }
 
+// Our own descriptor for the terminal on `fd` (`own` set), or else `fd`
+// itself made non-blocking, its flags kept in `flags` to be put back.
+int take_descriptor(int fd, bool& own, int& flags) {
+  const int r = reopen(fd);
+  if (r >= 0) {
+    own = true;
+    return r;
+  }
+  flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) fail("fcntl");
+  return fd;
+}
+
 bool ending_signal_pending(int* which) {
   for (int sig : kEnding) {
     if (g_flag[sig]) {
@@ -183,28 +196,14 @@ PosixTerminal::PosixTerminal(TermCaps caps) : renderer_(std::move(caps)) {
 PosixTerminal::~PosixTerminal() { restore(); }
 
 void PosixTerminal::open_terminal() {
-  out_fd_ = reopen(STDOUT_FILENO);
-  if (out_fd_ >= 0) {
-    own_out_ = true;
-  } else {
-    out_fd_ = STDOUT_FILENO;
-    out_flags_ = ::fcntl(out_fd_, F_GETFL);
-    if (out_flags_ < 0 || ::fcntl(out_fd_, F_SETFL, out_flags_ | O_NONBLOCK) != 0) fail("fcntl");
-  }
+  out_fd_ = take_descriptor(STDOUT_FILENO, own_out_, out_flags_);
   struct stat si {}, so {};
   if (own_out_ && ::fstat(STDIN_FILENO, &si) == 0 && ::fstat(out_fd_, &so) == 0 &&
       si.st_rdev == so.st_rdev) {
     in_fd_ = out_fd_;
     return;
   }
-  in_fd_ = reopen(STDIN_FILENO);
-  if (in_fd_ >= 0) {
-    own_in_ = true;
-  } else {
-    in_fd_ = STDIN_FILENO;
-    in_flags_ = ::fcntl(in_fd_, F_GETFL);
-    if (in_flags_ < 0 || ::fcntl(in_fd_, F_SETFL, in_flags_ | O_NONBLOCK) != 0) fail("fcntl");
-  }
+  in_fd_ = take_descriptor(STDIN_FILENO, own_in_, in_flags_);
 }
 
 void PosixTerminal::install_handlers() {
@@ -456,7 +455,7 @@ void PosixTerminal::resume() {
   // Whoever stopped us may have changed the modes meanwhile.
   set_raw();
   renderer_.enter(s);
-  if (!entered_ && protocol_) s += kProtocolPush;
+  if (protocol_) s += kProtocolPush;
   write_all(s);
   entered_ = true;
   update_leave_bytes();
@@ -491,25 +490,23 @@ bool PosixTerminal::handle_signals() {
 }
 
 void PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
-  if (!early_.empty()) {
-    out.insert(out.end(), early_.begin(), early_.end());
-    early_.clear();
-    return;
-  }
+  out.insert(out.end(), early_.begin(), early_.end());
+  early_.clear();
   for (;;) {
-    bool handled = handle_signals();
+    const bool handled = handle_signals();
     (void)decoder_.take_replies();  // late answers to the start-up queries
-    std::int64_t now = monotonic_us();
-    std::int64_t held = decoder_.deadline();
-    if (held != KeyDecoder::kNoDeadline && now >= held) decoder_.expire(now, out);
-    if (handled || !out.empty()) return;
+    const std::int64_t now = monotonic_us();
+    decoder_.expire(now, out);  // a lone Esc whose time is up
+    // Past the deadline, what is pending is taken whatever else came: a wait
+    // that begins with this call must not see those keys as new.
+    const bool past = deadline_us != kForever && now >= deadline_us;
+    if (!past && (handled || !out.empty())) return;
     flush_beep();
 
-    bool past = deadline_us != kForever && now >= deadline_us;
     int timeout = 0;
     if (!past) {
       std::int64_t target = deadline_us;
-      held = decoder_.deadline();
+      const std::int64_t held = decoder_.deadline();
       if (held != KeyDecoder::kNoDeadline && (target == kForever || held < target)) target = held;
       if (target == kForever) {
         timeout = -1;
@@ -530,8 +527,7 @@ void PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>
     else if (f[0].revents & (POLLHUP | POLLERR | POLLNVAL))
       terminal_gone();
     if (past) {
-      held = decoder_.deadline();
-      if (held != KeyDecoder::kNoDeadline && monotonic_us() >= held) decoder_.expire(monotonic_us(), out);
+      decoder_.expire(monotonic_us(), out);
       return;
     }
   }

@@ -21,11 +21,19 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 // Palette entry 0 is the background of every cell: dark blue from here on.
 void dark_blue_background(Screen& s) { s.set_palette(0, 8); }
 
-void rules(Screen& s, const std::string& rule) {
+// The part the opening and closing screens share: the dark blue background,
+// the rules above and below the band, the band until a key, a clear screen.
+void rules_and_band(Console& console, const std::string& text) {
+  Screen& s = console.screen();
+  const std::string rule = double_line_rule();
+  dark_blue_background(s);
   s.move(10, 1);
   s.print(rule, true);
   s.move(14, 1);
   s.print(rule, true);
+  dark_blue_background(s);
+  marquee(console, text);
+  s.clear();
 }
 
 }  // namespace
@@ -64,21 +72,9 @@ void marquee(Console& console, std::string_view text) {
 Next opening_screen(Console& console) {
   Screen& s = console.screen();
   s.clear();
-  s.set_colour(9);
-  s.move(20, 25);
-  s.print(screen_text("DEVAM İÇİN BİR TUŞA BASINIZ"), true);
-  s.set_colour(25);
-  s.move(20, 53);
-  s.print("....", true);
-  s.set_colour(7);
+  notice(s, 20, "DEVAM İÇİN BİR TUŞA BASINIZ", 53);
   screen_header(console);
-  const std::string rule = double_line_rule();
-  const std::string text = opening_marquee_text();
-  dark_blue_background(s);
-  rules(s, rule);
-  dark_blue_background(s);
-  marquee(console, text);
-  s.clear();
+  rules_and_band(console, opening_marquee_text());
   return Next::to(Frame::MainMenu);
 }
 
@@ -86,13 +82,7 @@ void closing_screen(Console& console) {
   Screen& s = console.screen();
   s.clear();
   screen_header(console);
-  const std::string rule = double_line_rule();
-  const std::string text = closing_marquee_text();
-  dark_blue_background(s);
-  rules(s, rule);
-  dark_blue_background(s);
-  marquee(console, text);
-  s.clear();
+  rules_and_band(console, closing_marquee_text());
   console.present();
   throw ProgramEnd{0};
 }

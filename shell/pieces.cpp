@@ -17,6 +17,16 @@ void print_at(Screen& s, int row, int col, std::string_view text) {
   s.move(row, col);
   s.print(text, true);
 }
+
+void header_at(Console& console, int row) {
+  Screen& s = console.screen();
+  print_at(s, row, 68, console.date_text());
+  print_at(s, row + 1, 69, console.time_text());
+}
+
+void lines_at(Screen& s, int column, std::span<const Line> lines) {
+  for (const Line& l : lines) print_at(s, l.row, column, screen_text(l.text));
+}
 }  // namespace
 
 std::string_view screen_text(const char* utf8) {
@@ -28,41 +38,25 @@ std::string_view screen_text(const char* utf8) {
   return it->second;
 }
 
-void screen_header(Console& console) {
-  Screen& s = console.screen();
-  print_at(s, 2, 68, console.date_text());
-  print_at(s, 3, 69, console.time_text());
-}
+void screen_header(Console& console) { header_at(console, 2); }
 
-void result_header(Console& console) {
-  Screen& s = console.screen();
-  print_at(s, 4, 68, console.date_text());
-  print_at(s, 5, 69, console.time_text());
-}
+void result_header(Console& console) { header_at(console, 4); }
 
-void continue_notice(Screen& s) {
+void notice(Screen& s, int row, const char* words, int dots_column) {
   s.set_colour(9);
-  print_at(s, 23, 25, screen_text("DEVAM İÇİN BİR TUŞA BASINIZ"));
+  print_at(s, row, 25, screen_text(words));
   s.set_colour(25);
-  print_at(s, 23, 55, "....");
+  print_at(s, row, dots_column, "....");
   s.set_colour(7);
 }
 
-void wait_notice(Screen& s) {
-  s.set_colour(9);
-  print_at(s, 25, 25, screen_text("LÜTFEN BEKLEYİNİZ"));
-  s.set_colour(25);
-  print_at(s, 25, 43, "....");
-  s.set_colour(7);
-}
+void continue_notice(Screen& s) { notice(s, 23, "DEVAM İÇİN BİR TUŞA BASINIZ", 55); }
 
-void title_box(Screen& s, int column, std::span<const Line> lines) {
-  for (const Line& l : lines) print_at(s, l.row, column, screen_text(l.text));
-}
+void wait_notice(Screen& s) { notice(s, 25, "LÜTFEN BEKLEYİNİZ", 43); }
 
-void item_box(Screen& s, int column, std::span<const Line> lines) {
-  for (const Line& l : lines) print_at(s, l.row, column, screen_text(l.text));
-}
+void title_box(Screen& s, int column, std::span<const Line> lines) { lines_at(s, column, lines); }
+
+void item_box(Screen& s, int column, std::span<const Line> lines) { lines_at(s, column, lines); }
 
 std::string selection_prompt(Console& console, int row) {
   Screen& s = console.screen();

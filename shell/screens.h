@@ -75,7 +75,7 @@ struct Next {
 // A menu: title box and item box at `column`, the selection prompt on
 // `prompt_row`, and the screen each item leads to (item k is choices[k-1]).
 struct Menu {
-  const char* name;           // for tests and tools
+  const char* name;           // for test messages
   int column = 26;
   std::vector<Line> title;    // the three lines of the title box
   std::vector<Line> items;    // every line of the item box
@@ -106,7 +106,7 @@ enum class Notice : std::uint8_t { Continue, Wait };
 
 // An input screen and the result screen that follows it.
 struct Calculation {
-  const char* name;            // for tests and tools
+  const char* name;            // for test messages
   // Input screen.
   int input_column = 26;       // title box and prompts
   std::array<Line, 3> input_title;

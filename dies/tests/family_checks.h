@@ -1,6 +1,7 @@
 // Checks shared by the tests of the bending, drawing, flanging and curling
 // families: the shape of the boxes in the tables, and a console on a fake
-// terminal for running their screens.
+// terminal for running their screens (the screen comparison is the one of
+// the shell's screen tests).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "console/testing/fake_terminal.h"
 #include "shell/program.h"
 #include "shell/screens.h"
+#include "shell/tests/screen_check.h"
 
 namespace kalip::dies::checks {
 
@@ -139,28 +141,9 @@ inline std::string row_of(int column, std::string_view utf8) {
   return cp857::to_utf8(cp);
 }
 
-inline std::string blank_row() { return row_of(1, ""); }
-
-// Rows of a whole screen: every row not named must be blank.
-struct Expected {
-  int row;
-  int column;
-  std::string text;  // UTF-8
-};
-
-inline void expect_screen(const Screen& s, const std::vector<Expected>& rows) {
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    std::string want = blank_row();
-    for (const Expected& e : rows) {
-      if (e.row == r) want = row_of(e.column, e.text);
-    }
-    EXPECT_EQ(s.row_text(r), want) << "row " << r;
-  }
-}
-
-}  // namespace kalip::dies::checks
-
-namespace kalip::dies::checks {
+// Texts of a whole screen; every cell not named must be blank.
+using Expected = kalip::testing::Placed;
+using kalip::testing::expect_screen;
 
 // The date and time a screen header (row 2) or result header (row 4) shows
 // when drawn now.
@@ -171,11 +154,6 @@ inline std::vector<Expected> header(Rig& rig, int row) {
 
 inline std::vector<Expected> continue_notice() {
   return {{23, 25, "DEVAM İÇİN BİR TUŞA BASINIZ   ...."}};
-}
-
-inline std::vector<Expected> operator+(std::vector<Expected> a, const std::vector<Expected>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 }  // namespace kalip::dies::checks

@@ -54,6 +54,12 @@ inline ::testing::AssertionResult has_attr(const Screen& s, int row, int col, in
   return ::testing::AssertionSuccess();
 }
 
+// The texts of one piece of a screen followed by those of another.
+inline std::vector<Placed> operator+(std::vector<Placed> a, const std::vector<Placed>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // The whole screen: the placed texts on blank rows, nothing else.
 inline void expect_screen(const Screen& s, const std::vector<Placed>& texts) {
   std::vector<std::string> rows(Screen::kRows, std::string(Screen::kCols, ' '));

@@ -13,8 +13,22 @@
 #include "shell/pieces.h"
 #include "shell/tests/screen_check.h"
 
+#ifdef __SANITIZE_ADDRESS__
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace kalip::testing {
 namespace {
+
+// Bytes the heap has handed out and not taken back; the sanitizer's
+// allocator keeps its own count.
+std::size_t heap_in_use() {
+#ifdef __SANITIZE_ADDRESS__
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 using shell::Calculation;
 using shell::Frame;
@@ -250,11 +264,11 @@ TEST_F(Walk, LongRunUsesNoGrowingMemory) {
     for (const auto& step : cycle) {
       term.keys(step.keys, step.during_wait ? clock.now + 1'000'000 : 0);
       at = run(at);
-      if (++done == 1000) heap_at_1000 = mallinfo2().uordblks;
+      if (++done == 1000) heap_at_1000 = heap_in_use();
     }
   }
   EXPECT_EQ(at, Next::to(Frame::MainMenu));
-  const std::size_t heap_at_end = mallinfo2().uordblks;
+  const std::size_t heap_at_end = heap_in_use();
   EXPECT_TRUE(term.frames.empty());
   EXPECT_TRUE(term.script_empty());
   EXPECT_LE(heap_at_end, heap_at_1000 + 4096)

@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "console/cp857.h"
+
 namespace kalip::pty {
 
 namespace {
@@ -27,24 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 long long ms_since(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -466,7 +450,7 @@ Cell Session::cell(int row, int col) const {
   }
   out.glyph = c.chars[0] == 0xFFFFFFFFu ? 0 : c.chars[0];
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] && c.chars[i] != 0xFFFFFFFFu; ++i)
-    append_utf8(out.text, c.chars[i]);
+    cp857::append_utf8(out.text, c.chars[i]);
   if (out.text.empty()) out.text = " ";
   VTermColor fg = c.fg, bg = c.bg;
   vterm_screen_convert_color_to_rgb(screen_, &fg);
