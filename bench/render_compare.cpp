@@ -19,11 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "console/run_time_error.h"
+#include "terminal/run_time_error.h"
 #include "console/console.h"
-#include "console/cp857.h"
-#include "console/renderer.h"
-#include "console/testing/fake_terminal.h"
+#include "terminal/cp857.h"
+#include "terminal/renderer.h"
+#include "terminal/testing/fake_terminal.h"
+#include "dies/main_menu.h"
 #include "shell/program.h"
 
 namespace {
@@ -107,12 +108,12 @@ std::vector<Screen> record_walk(int& status) {
   // The opening band scrolls for three seconds, the closing one for two.
   Typist typist{term, clock.now + 3'000'000};
   typist.keys(" ");
-  walk_menu(typist, kalip::shell::main_menu());  // ends with the closing item
+  walk_menu(typist, kalip::dies::main_menu());  // ends with the closing item
   typist.at += 2'000'000;
   typist.keys(" ");
   status = -1;
   try {
-    kalip::shell::run(console, numbers);
+    kalip::shell::run(console, numbers, kalip::dies::main_menu());
   } catch (const kalip::ProgramEnd& end) {
     status = end.status;
   } catch (const kalip::testing::ScriptExhausted&) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
+#include "terminal/terminal.h"
 
 namespace kalip {
 

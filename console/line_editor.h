@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/keys.h"
+#include "terminal/keys.h"
 
 namespace kalip {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/cp857.h"
-#include "console/key_decoder.h"
-#include "console/testing/key_oracle.h"
+#include "terminal/cp857.h"
+#include "terminal/key_decoder.h"
+#include "terminal/testing/key_oracle.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "console/run_time_error.h"
+#include "terminal/run_time_error.h"
 #include "console/console.h"
-#include "console/cp857.h"
+#include "terminal/cp857.h"
 #include "console/line_editor.h"
-#include "console/line_input.h"
-#include "console/testing/fake_terminal.h"
+#include "numbers/line_input.h"
+#include "terminal/testing/fake_terminal.h"
 
 namespace {
 

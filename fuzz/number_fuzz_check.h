@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number.h"
+#include "numbers/number.h"
 
 namespace number_fuzz {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number.h"
+#include "numbers/number.h"
 #include "fuzz/number_fuzz_check.h"
 
 using number_fuzz::check;

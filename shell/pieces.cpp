@@ -2,10 +2,10 @@
 
 #include <unordered_map>
 
-#include "console/run_time_error.h"
-#include "console/cp857.h"
-#include "console/line_input.h"
-#include "console/number.h"
+#include "terminal/run_time_error.h"
+#include "terminal/cp857.h"
+#include "numbers/line_input.h"
+#include "numbers/number.h"
 
 namespace kalip::shell {
 

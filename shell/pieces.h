@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "shell/screens.h"
+#include "screens/screens.h"
 
 namespace kalip::shell {
 

@@ -3,20 +3,18 @@
 #pragma once
 
 #include "console/console.h"
-#include "shell/screens.h"
+#include "screens/screens.h"
 
 namespace kalip::shell {
 
-// The main menu, which leads to the five families and the closing screen.
-const Menu& main_menu();
-
-// Draws and runs one screen and names the next one. A run-time error of a
-// formula or a menu key comes out as RunTimeError.
-Next run_screen(Console& console, Numbers& numbers, const Next& screen);
+// Draws and runs one screen and names the next one; Frame::MainMenu runs
+// `main_menu`. A run-time error of a formula or a menu key comes out as
+// RunTimeError.
+Next run_screen(Console& console, Numbers& numbers, const Menu& main_menu, const Next& screen);
 
 // Runs screens from `start` until the program ends: the closing screen, or
 // a run-time error (reported here). Always ends by throwing ProgramEnd.
-[[noreturn]] void run(Console& console, Numbers& numbers,
+[[noreturn]] void run(Console& console, Numbers& numbers, const Menu& main_menu,
                       Next start = Next::to(Frame::Opening));
 
 }  // namespace kalip::shell

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/testing/fake_terminal.h"
+#include "terminal/testing/fake_terminal.h"
 
 namespace kalip {
 namespace {

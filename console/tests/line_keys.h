@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "terminal/keys.h"
 
 namespace kalip::testing {
 

@@ -1,7 +1,7 @@
 // Bending dies: the family menu and its calculations.
 #pragma once
 
-#include "shell/screens.h"
+#include "screens/screens.h"
 
 namespace kalip::dies::bending {
 extern const shell::Menu menu;

@@ -1,7 +1,7 @@
 // Curling dies: the family menu and its calculations.
 #pragma once
 
-#include "shell/screens.h"
+#include "screens/screens.h"
 
 namespace kalip::dies::curling {
 extern const shell::Menu menu;

@@ -2,7 +2,7 @@
 // their calculations.
 #pragma once
 
-#include "shell/screens.h"
+#include "screens/screens.h"
 
 namespace kalip::dies::cutting {
 extern const shell::Menu menu;

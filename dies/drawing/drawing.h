@@ -2,7 +2,7 @@
 // calculations.
 #pragma once
 
-#include "shell/screens.h"
+#include "screens/screens.h"
 
 namespace kalip::dies::drawing {
 extern const shell::Menu menu;

@@ -1,7 +1,7 @@
 // Flanging dies: the family menu and its calculations.
 #pragma once
 
-#include "shell/screens.h"
+#include "screens/screens.h"
 
 namespace kalip::dies::flanging {
 extern const shell::Menu menu;

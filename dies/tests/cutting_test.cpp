@@ -365,7 +365,7 @@ TEST_F(Cutting, FailingFormulaEndsWithTheErrorReport) {
     fresh_term.keys("x", 60'000'000);  // the key that ends the report
     int status = -1;
     try {
-      shell::run(fresh, n, Next::input(*c.calc));
+      shell::run(fresh, n, dies::main_menu(), Next::input(*c.calc));
     } catch (const ProgramEnd& e) {
       status = e.status;
     }

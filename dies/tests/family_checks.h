@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp857.h"
-#include "console/testing/fake_terminal.h"
+#include "terminal/cp857.h"
+#include "terminal/testing/fake_terminal.h"
+#include "dies/main_menu.h"
 #include "shell/program.h"
-#include "shell/screens.h"
+#include "screens/screens.h"
 #include "shell/tests/screen_check.h"
 
 namespace kalip::dies::checks {
@@ -128,7 +129,7 @@ struct Rig {
   shell::Numbers numbers;
 
   shell::Next run(const shell::Next& screen) {
-    return shell::run_screen(console, numbers, screen);
+    return shell::run_screen(console, numbers, dies::main_menu(), screen);
   }
   const Screen& screen() const { return console.screen(); }
 };

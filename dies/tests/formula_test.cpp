@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/run_time_error.h"
-#include "console/number.h"
+#include "terminal/run_time_error.h"
+#include "numbers/number.h"
 #include "dies/bending/bending.h"
 #include "dies/curling/curling.h"
 #include "dies/cutting/cutting.h"

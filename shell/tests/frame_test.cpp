@@ -200,7 +200,7 @@ TEST_F(MainMenu, KeysMatchingNoItemDrawItAgain) {
   for (const auto& c : cases) {
     numbers[Num::MenuChoice] = 5;
     term.key(c.key);
-    EXPECT_EQ(run(Next::to(Frame::MainMenu)), Next::to(shell::main_menu()))
+    EXPECT_EQ(run(Next::to(Frame::MainMenu)), Next::to(dies::main_menu()))
         << "key " << int(c.key.code);
     EXPECT_EQ(numbers[Num::MenuChoice], c.choice) << "key " << int(c.key.code);
     // Nothing of the key is left for the redrawn menu.

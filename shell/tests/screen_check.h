@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/run_time_error.h"
+#include "terminal/run_time_error.h"
 #include "console/console.h"
-#include "console/cp857.h"
-#include "console/testing/fake_terminal.h"
+#include "terminal/cp857.h"
+#include "terminal/testing/fake_terminal.h"
+#include "dies/main_menu.h"
 #include "shell/program.h"
-#include "shell/screens.h"
+#include "screens/screens.h"
 
 namespace kalip::testing {
 
@@ -86,13 +87,13 @@ class ScreenTest : public ::testing::Test {
   shell::Numbers numbers;
 
   const Screen& screen() const { return console.screen(); }
-  shell::Next run(const shell::Next& n) { return shell::run_screen(console, numbers, n); }
+  shell::Next run(const shell::Next& n) { return shell::run_screen(console, numbers, dies::main_menu(), n); }
 
   // Runs screens from `start` until the program ends; the exit status, or
   // -1 when it did not end that way.
   int run_to_end(const shell::Next& start) {
     try {
-      shell::run(console, numbers, start);
+      shell::run(console, numbers, dies::main_menu(), start);
     } catch (const ProgramEnd& e) {
       return e.status;
     }

@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "console/cp857.h"
+#include "terminal/cp857.h"
 
 namespace kalip::pty {
 

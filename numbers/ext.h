@@ -1,0 +1,34 @@
+// The number model of the formulas: values in the extended format (64-bit
+// significand, round to nearest even), rounded to single precision once
+// where they are printed. Failing arithmetic throws RunTimeError:
+// square root of a negative value 5, overflow and 0/0 6, x/0 11.
+#pragma once
+
+#include "terminal/run_time_error.h"
+
+namespace kalip {
+
+class Ext {
+ public:
+  Ext() = default;
+  // Single-precision operands and constants enter exactly.
+  constexpr Ext(float f) : v_(f) {}  // NOLINT: implicit on purpose
+  static Ext raw(long double v) { Ext e; e.v_ = v; return e; }
+  long double value() const { return v_; }
+
+  friend Ext operator+(Ext a, Ext b);
+  friend Ext operator-(Ext a, Ext b);
+  friend Ext operator*(Ext a, Ext b);
+  friend Ext operator/(Ext a, Ext b);
+  friend Ext operator-(Ext a);
+  friend Ext sqrt(Ext a);
+
+  // Rounds to single precision (ties to even); a magnitude beyond the single
+  // range throws Overflow.
+  float to_single() const;
+
+ private:
+  long double v_ = 0;
+};
+
+}  // namespace kalip

@@ -1,0 +1,271 @@
+#include "numbers/number.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "terminal/run_time_error.h"
+#include "terminal/screen.h"
+
+namespace kalip {
+
+// ---------------------------------------------------------------------------
+// Number format
+
+std::string format_number(float v) {
+  if (v == 0) return " 0 ";
+  std::string out(1, std::signbit(v) ? '-' : ' ');
+
+  // Sixteen significant digits, correctly rounded: d.ddddddddddddddde[+-]x.
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(static_cast<double>(v)));
+  char digits[16];
+  int k = 0;
+  const char* p = buf;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') digits[k++] = *p;
+  }
+  int exp10 = std::atoi(p + 1);  // power of ten of the first digit
+
+  // Seven digits, the eighth rounding half up; a carry out of the first
+  // digit leaves 1000000 and raises the power.
+  if (digits[7] >= '5') {
+    int i = 6;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits[0] = '1';
+      ++exp10;
+    }
+  }
+  int n = 7;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  const std::string d(digits, static_cast<std::size_t>(n));
+  const int e = exp10 - (n - 1);  // power of ten of the last digit
+
+  if (e >= -7 && n + e <= 7) {
+    if (n + e <= 0) {
+      out += '.';
+      out.append(static_cast<std::size_t>(-(n + e)), '0');
+      out += d;
+    } else if (n + e < n) {
+      out.append(d, 0, static_cast<std::size_t>(n + e));
+      out += '.';
+      out.append(d, static_cast<std::size_t>(n + e));
+    } else {
+      out += d;
+      out.append(static_cast<std::size_t>(e), '0');
+    }
+  } else {
+    out += d[0];
+    if (n > 1) {
+      out += '.';
+      out.append(d, 1);
+    }
+    const int x = exp10;
+    char ebuf[16];
+    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
+    out += ebuf;
+  }
+  out += ' ';
+  return out;
+}
+
+void print_number(Screen& screen, float v, bool line_end) {
+  screen.print(format_number(v), line_end);
+}
+
+// ---------------------------------------------------------------------------
+// Number reading
+
+namespace {
+
+constexpr int kMaxDigits = 18;
+// Far beyond any exponent that gives a finite non-zero double; keeps the
+// exponent arithmetic from overflowing on absurd texts.
+constexpr long kExponentCap = 100000;
+
+bool is_lead_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_inner_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int digit_value(char c, int base) {
+  int d = -1;
+  if (c >= '0' && c <= '9') d = c - '0';
+  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+  return d >= 0 && d < base ? d : -1;
+}
+
+// What the type marks need to know of the number before them.
+struct Shape {
+  bool digits = false;  // any mantissa digit (or prefix number) at all
+  bool whole = false;   // written without point or exponent
+};
+
+// Takes a type mark at `text[r.end]` if there is one; fails the reading when
+// the number does not fit it.
+void take_type_mark(std::string_view text, const Shape& shape, NumberReading& r) {
+  if (r.end >= text.size()) return;
+  const char c = text[r.end];
+  if (c == '!' || c == '#') {
+    ++r.end;
+    return;
+  }
+  if (c != '%' && c != '&') return;
+  ++r.end;
+  const double lo = c == '%' ? -32768.0 : -2147483648.0;
+  const double hi = c == '%' ? 32767.0 : 2147483647.0;
+  if (!shape.digits || !shape.whole || !(r.value >= lo && r.value <= hi)) {
+    r.value = 0;
+    r.error = kTypeMismatch;
+  }
+}
+
+// &H, &O or & followed by digits; `i` is at the "&".
+NumberReading read_prefixed(std::string_view text, std::size_t i) {
+  NumberReading r;
+  int base = 8;
+  ++i;
+  if (i < text.size() && (text[i] == 'H' || text[i] == 'h')) {
+    base = 16;
+    ++i;
+  } else if (i < text.size() && (text[i] == 'O' || text[i] == 'o')) {
+    ++i;
+  }
+  std::uint64_t v = 0;
+  bool any = false, too_big = false;
+  for (; i < text.size(); ++i) {
+    const int d = digit_value(text[i], base);
+    if (d < 0) break;
+    any = true;
+    if (!too_big) {
+      v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+      if (v > 0xFFFFFFFFu) too_big = true;
+    }
+  }
+  r.end = i;
+  if (too_big) {
+    r.error = kOverflow;
+    return r;
+  }
+  std::int64_t s = static_cast<std::int64_t>(v);
+  if (v < 0x10000u) {
+    if (s >= 0x8000) s -= 0x10000;
+  } else if (s >= 0x80000000LL) {
+    s -= 0x100000000LL;
+  }
+  r.value = static_cast<double>(s);
+  take_type_mark(text, Shape{any, true}, r);
+  return r;
+}
+
+}  // namespace
+
+NumberReading read_number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && is_lead_blank(text[i])) ++i;
+  if (i < text.size() && text[i] == '&') return read_prefixed(text, i);
+
+  NumberReading r;
+  const std::size_t start = i;
+  auto skip_blanks = [&] {
+    while (i < text.size() && is_inner_blank(text[i])) ++i;
+  };
+  auto at = [&](char a, char b = 0) {
+    return i < text.size() && (text[i] == a || (b != 0 && text[i] == b));
+  };
+
+  bool negative = false;
+  if (at('+', '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  skip_blanks();
+
+  // Mantissa: the significant digits (leading zeros dropped, at most 18
+  // kept) and the power of ten that places them.
+  std::string sig;
+  long scale = 0;
+  bool point = false, any_digit = false, exponent = false;
+  for (;;) {
+    if (i < text.size() && is_digit(text[i])) {
+      const char c = text[i++];
+      any_digit = true;
+      if (sig.empty() && c == '0') {
+        if (point) --scale;
+      } else if (static_cast<int>(sig.size()) < kMaxDigits) {
+        sig += c;
+        if (point) --scale;
+      } else if (!point) {
+        ++scale;
+      }
+    } else if (!point && at('.')) {
+      point = true;
+      ++i;
+    } else {
+      break;
+    }
+    skip_blanks();
+  }
+
+  long exp = 0;
+  if (at('E', 'e') || at('D', 'd')) {
+    exponent = true;
+    ++i;
+    skip_blanks();
+    bool exp_negative = false;
+    if (at('+', '-')) {
+      exp_negative = text[i] == '-';
+      ++i;
+      skip_blanks();
+    }
+    while (i < text.size() && is_digit(text[i])) {
+      if (exp < kExponentCap) exp = exp * 10 + (text[i] - '0');
+      ++i;
+      skip_blanks();
+    }
+    if (exp_negative) exp = -exp;
+  }
+
+  // Nothing that belongs to a number: the whole text is left over.
+  if (i == start) {
+    r.end = 0;
+    if (i < text.size() && text[i] == '%') {
+      r.end = i + 1;
+      r.error = kTypeMismatch;
+    } else if (i < text.size() && (text[i] == '!' || text[i] == '#')) {
+      r.end = i + 1;
+    }
+    return r;
+  }
+  r.end = i;
+
+  if (!sig.empty()) {
+    // An integer mantissa and an exponent: no decimal point, so the
+    // conversion does not depend on the locale.
+    std::string s = sig;
+    s += 'e';
+    s += std::to_string(exp + scale);
+    errno = 0;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(v)) {
+      r.error = kOverflow;
+      return r;
+    }
+    r.value = negative ? -v : v;
+  }
+  take_type_mark(text, Shape{any_digit, !point && !exponent}, r);
+  return r;
+}
+
+float key_value(char c) {
+  const NumberReading r = read_number(std::string_view(&c, 1));
+  if (r.error != 0) throw RunTimeError{r.error};
+  return static_cast<float>(r.value);
+}
+
+}  // namespace kalip

@@ -1,0 +1,125 @@
+// The screens of the program as data: menus and calculations are tables
+// that one set of pieces draws and one loop runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "numbers/ext.h"
+
+namespace kalip::shell {
+
+// The program-wide numbers. Every prompt writes one of them; each is 0 at
+// start and never reset.
+enum class Num : std::uint8_t {
+  MenuChoice,            // also the curling "KATSAYI" coefficient
+  ShearStrength,         // also the long side and the curling width
+  SheetThickness,
+  SecondSheetThickness,
+  Edge1, Edge2, Edge3, Edge4, Edge5,
+  TotalEdge,
+  KnownCuttingForce,     // also the blank-holder surface pressure
+  ElasticModulus,
+  MomentOfInertia,
+  TensileStrength,
+  DrawnHeight,
+  DrawnDiameter,
+  FirstDiameter,
+  SecondDiameter,
+  DrawingCoefficient,
+  ShortSide,             // also the curling angle and the part not curled
+  CornerRadius,          // also the curl's radii
+  CrankSpeed,
+  DrawingDistance,
+  Stroke,
+  CurledLength,          // the part entering the curl (developed length)
+  Count
+};
+
+struct Numbers {
+  std::array<float, static_cast<std::size_t>(Num::Count)> cells{};
+  float& operator[](Num n) { return cells[static_cast<std::size_t>(n)]; }
+  float operator[](Num n) const { return cells[static_cast<std::size_t>(n)]; }
+};
+
+// A fixed text on a row. Texts are UTF-8 here and code page 857 on screen.
+struct Line {
+  int row;
+  const char* text;
+};
+
+struct Menu;
+struct Calculation;
+
+// The screens of the program's frame. Next::to(Frame::MainMenu) is the way
+// the tables name the main menu, whichever menu the program runs as that.
+enum class Frame : std::uint8_t { Opening, MainMenu, Closing };
+
+// The screen that comes next.
+struct Next {
+  enum class Kind : std::uint8_t { Frame, Menu, Input, Result, End };
+  Kind kind = Kind::End;
+  Frame frame = Frame::Opening;
+  const Menu* menu = nullptr;
+  const Calculation* calc = nullptr;
+
+  static constexpr Next to(Frame f) { return Next{Kind::Frame, f, nullptr, nullptr}; }
+  static constexpr Next to(const Menu& m) { return Next{Kind::Menu, {}, &m, nullptr}; }
+  static constexpr Next input(const Calculation& c) { return Next{Kind::Input, {}, nullptr, &c}; }
+  static constexpr Next result(const Calculation& c) { return Next{Kind::Result, {}, nullptr, &c}; }
+  static constexpr Next end() { return Next{}; }
+  bool operator==(const Next&) const = default;
+};
+
+// A menu: title box and item box at `column`, the selection prompt on
+// `prompt_row`, and the screen each item leads to (item k is choices[k-1]).
+struct Menu {
+  const char* name;           // for test messages
+  int column = 26;
+  std::vector<Line> title;    // the three lines of the title box
+  std::vector<Line> items;    // every line of the item box
+  int prompt_row = 21;
+  std::vector<Next> choices;
+};
+
+// One prompt of an input form.
+struct Prompt {
+  int row;
+  const char* text;
+  Num target;
+};
+
+// A formula: evaluated in the extended format from the numbers its input
+// screen has just written.
+using Formula = Ext (*)(const Numbers&);
+
+// A line of the result box; with a formula the value follows the text on
+// the same row.
+struct ResultLine {
+  int row;
+  const char* text;
+  Formula value = nullptr;
+};
+
+enum class Notice : std::uint8_t { Continue, Wait };
+
+// An input screen and the result screen that follows it.
+struct Calculation {
+  const char* name;            // for test messages
+  // Input screen.
+  int input_column = 26;       // title box and prompts
+  std::array<Line, 3> input_title;
+  std::vector<Prompt> prompts;
+  bool plain = false;          // prompts without "? "
+  // Result screen (column 26).
+  std::array<Line, 3> result_title;
+  Notice notice = Notice::Continue;
+  std::vector<ResultLine> result_box;
+  int wait_seconds = 10;
+  const Menu* back = nullptr;  // the menu the calculation was chosen from
+  // Where a failing formula is reported; the n-th value adds n.
+  std::uint32_t location = 0;
+};
+
+}  // namespace kalip::shell

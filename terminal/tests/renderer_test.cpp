@@ -1,0 +1,789 @@
+// The renderer's bytes are fed to a terminal emulator and what it then shows
+// is compared with the cell model, cell by cell.
+#include "terminal/renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "terminal/cp857.h"
+#include "terminal/screen.h"
+
+namespace kalip {
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+void PrintTo(const Rgb& c, std::ostream* os) { *os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+Rgb ega(std::uint8_t v) {
+  auto ch = [v](int two, int one) { return ((v >> two) & 1) * 0xAA + ((v >> one) & 1) * 0x55; };
+  return {ch(2, 5), ch(1, 4), ch(0, 3)};
+}
+
+// The PC colours in ANSI order, given to the emulator as its first 16.
+constexpr Rgb kVga[16] = {{0, 0, 0},       {170, 0, 0},     {0, 170, 0},     {170, 85, 0},
+                          {0, 0, 170},     {170, 0, 170},   {0, 170, 170},   {170, 170, 170},
+                          {85, 85, 85},    {255, 85, 85},   {85, 255, 85},   {255, 255, 85},
+                          {85, 85, 255},   {255, 85, 255},  {85, 255, 255},  {255, 255, 255}};
+
+TermCaps caps_of(TermCaps::Colour colour, bool linux_console = false) {
+  TermCaps c;
+  c.colour = colour;
+  c.charset = TermCaps::Charset::Utf8;
+  c.linux_console = linux_console;
+  return c;
+}
+
+// A terminal emulator that takes the renderer's bytes. The Linux console's
+// palette sequences are taken out before the emulator sees them and applied
+// to its palette.
+class Vt {
+ public:
+  Vt(int rows, int cols) : rows_(rows), cols_(cols) {
+    vt_ = vterm_new(rows, cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    state_ = vterm_obtain_state(vt_);
+    callbacks_.settermprop = &Vt::on_prop;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+    vterm_state_set_bold_highbright(state_, 1);
+  }
+  ~Vt() { vterm_free(vt_); }
+  Vt(const Vt&) = delete;
+  Vt& operator=(const Vt&) = delete;
+
+  void set_vga_palette() {
+    for (int i = 0; i < 16; ++i) {
+      VTermColor c;
+      vterm_color_rgb(&c, static_cast<std::uint8_t>(kVga[i].r), static_cast<std::uint8_t>(kVga[i].g),
+                      static_cast<std::uint8_t>(kVga[i].b));
+      vterm_state_set_palette_color(state_, i, &c);
+    }
+  }
+
+  void feed(std::string_view s) {
+    std::string rest;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s.compare(i, 3, "\x1b]P") == 0 && i + 10 <= s.size()) {
+        int n = std::stoi(std::string(s.substr(i + 3, 1)), nullptr, 16);
+        int rgb = std::stoi(std::string(s.substr(i + 4, 6)), nullptr, 16);
+        VTermColor c;
+        vterm_color_rgb(&c, static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                        static_cast<std::uint8_t>(rgb));
+        vterm_state_set_palette_color(state_, n, &c);
+        ++palette_sets;
+        i += 9;
+      } else if (s.compare(i, 3, "\x1b]R") == 0) {
+        ++palette_resets;
+        i += 2;
+      } else {
+        rest += s[i];
+      }
+    }
+    vterm_input_write(vt_, rest.data(), rest.size());
+    vterm_screen_flush_damage(screen_);
+  }
+
+  void resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+  }
+
+  struct Seen {
+    char32_t glyph;
+    Rgb fg, bg;
+    bool blink;
+    int fg_index, bg_index;  // -1 for an RGB colour
+  };
+
+  Seen at(int row, int col) const {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+    Seen s;
+    s.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    s.fg_index = VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -1;
+    s.bg_index = VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -1;
+    vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
+    vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
+    s.fg = {cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
+    s.bg = {cell.bg.rgb.red, cell.bg.rgb.green, cell.bg.rgb.blue};
+    s.blink = cell.attrs.blink != 0;
+    return s;
+  }
+
+  std::u32string row_text(int row, int from = 1, int to = 0) const {
+    std::u32string t;
+    for (int c = from; c <= (to ? to : cols_); ++c) t += at(row, c).glyph;
+    return t;
+  }
+
+  VTermPos cursor() const {
+    VTermPos p;
+    vterm_state_get_cursorpos(state_, &p);
+    return p;
+  }
+
+  bool cursor_visible = true;
+  int cursor_shape = 0;
+  bool altscreen = false;
+  int palette_sets = 0, palette_resets = 0;
+
+ private:
+  static int on_prop(VTermProp prop, VTermValue* val, void* user) {
+    auto* self = static_cast<Vt*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = val->boolean != 0;
+    if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = val->number;
+    if (prop == VTERM_PROP_ALTSCREEN) self->altscreen = val->boolean != 0;
+    return 1;
+  }
+
+  int rows_, cols_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermState* state_;
+  VTermScreenCallbacks callbacks_{};
+};
+
+// Every byte below 32 and DEL must be motion or start a sequence this
+// renderer writes: CSI, or the Linux console's palette sequences.
+::testing::AssertionResult clean(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    auto u = static_cast<unsigned char>(s[i]);
+    if (u == 0x1b) {
+      if (i + 1 < s.size() && s[i + 1] == '[') {
+        std::size_t j = i + 2;
+        while (j < s.size() && s[j] >= 0x30 && s[j] <= 0x3F) ++j;
+        while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x2F) ++j;
+        if (j >= s.size() || s[j] < 0x40 || s[j] > 0x7E)
+          return ::testing::AssertionFailure() << "unfinished CSI at " << i;
+        i = j;
+      } else if (s.compare(i, 3, "\x1b]P") == 0 && i + 10 <= s.size()) {
+        for (std::size_t j = i + 3; j < i + 10; ++j)
+          if (!std::isxdigit(static_cast<unsigned char>(s[j])))
+            return ::testing::AssertionFailure() << "bad palette sequence at " << i;
+        i += 9;
+      } else if (s.compare(i, 3, "\x1b]R") == 0) {
+        i += 2;
+      } else {
+        return ::testing::AssertionFailure() << "stray ESC at " << i;
+      }
+    } else if ((u < 0x20 && u != '\r' && u != '\n' && u != '\b') || u == 0x7F) {
+      return ::testing::AssertionFailure() << "control byte " << int(u) << " at " << i;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// How exactly colours can be checked, per mode.
+enum class Expect {
+  Exact,    // the EGA RGB itself
+  Near256,  // an xterm-256 entry past the first 16, close to the EGA RGB
+  Ansi16,   // one of the 16, within a third of a channel
+  Linux,    // exact, and no blinking (the console cannot show it)
+};
+
+Rgb xterm256(int index) {
+  static constexpr int kLevel[6] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) return {8 + 10 * (index - 232), 8 + 10 * (index - 232), 8 + 10 * (index - 232)};
+  int k = index - 16;
+  return {kLevel[k / 36], kLevel[(k / 6) % 6], kLevel[k % 6]};
+}
+
+::testing::AssertionResult colour_ok(Rgb seen, int index, Rgb want, Expect how) {
+  auto within = [](Rgb a, Rgb b, int d) {
+    return std::abs(a.r - b.r) <= d && std::abs(a.g - b.g) <= d && std::abs(a.b - b.b) <= d;
+  };
+  bool ok = false;
+  switch (how) {
+    case Expect::Exact:
+    case Expect::Linux:
+      ok = seen == want;
+      break;
+    case Expect::Near256:
+      ok = index >= 16 && within(xterm256(index), want, 10);
+      break;
+    case Expect::Ansi16:
+      ok = index >= 0 && index < 16 && within(kVga[index], want, 0x55);
+      break;
+  }
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "seen rgb(" << seen.r << "," << seen.g << "," << seen.b
+                                       << ") index " << index << ", want rgb(" << want.r << ","
+                                       << want.g << "," << want.b << ")";
+}
+
+// Compares all 2000 cells: glyph, colours through the model's palette, and
+// blinking where something can blink.
+::testing::AssertionResult same(const Vt& vt, const Screen& s, Expect how = Expect::Exact) {
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      const Cell& cell = s.at(r, c);
+      Vt::Seen seen = vt.at(r, c);
+      char32_t g = cp857::glyph(cell.code);
+      auto where = [&] { return " at row " + std::to_string(r) + " col " + std::to_string(c); };
+      if (seen.glyph != g)
+        return ::testing::AssertionFailure() << "glyph U+" << std::hex << int(seen.glyph)
+                                             << " want U+" << int(g) << std::dec << where();
+      Rgb bg = ega(s.palette()[(cell.attr >> 4) & 7]);
+      if (auto ok = colour_ok(seen.bg, seen.bg_index, bg, how); !ok)
+        return ok << " (background)" << where();
+      if (g != U' ') {
+        Rgb fg = ega(s.palette()[cell.attr & 15]);
+        if (auto ok = colour_ok(seen.fg, seen.fg_index, fg, how); !ok)
+          return ok << " (foreground)" << where();
+        bool blink = (cell.attr & 0x80) != 0 && how != Expect::Linux;
+        if (seen.blink != blink) return ::testing::AssertionFailure() << "blink" << where();
+      }
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// A screen like the program's menus: dark blue background, framed boxes,
+// light grey text, a light blue notice with blinking dots.
+Screen menu_screen() {
+  Screen s;
+  s.set_palette(0, 8);
+  s.set_colour(7);
+  s.clear();
+  s.move(2, 20);
+  s.print(cp857::text("╔══════════════════════════════════════╗"), false);
+  s.move(3, 20);
+  s.print(cp857::text("║   KALIP TASARIM HESAPLARI  ANA MENÜ  ║"), false);
+  s.move(4, 20);
+  s.print(cp857::text("╚══════════════════════════════════════╝"), false);
+  const char* items[] = {"1- Kesme kalıpları", "2- Bükme kalıpları", "3- Çekme kalıpları",
+                         "4- Kenar kıvırma kalıpları", "5- Kıvırma kalıpları", "6- Çıkış"};
+  for (int i = 0; i < 6; ++i) {
+    s.move(7 + 2 * i, 25);
+    s.print(cp857::text("┌─┐ "), false);
+    s.print(cp857::text(items[i]), false);
+  }
+  s.move(23, 25);
+  s.set_colour(9);
+  s.print(cp857::text("Seçiminiz"), false);
+  s.set_colour(25);
+  s.print("....", false);
+  s.set_colour(7);
+  s.move(25, 1);
+  s.print(cp857::text("Şubat 12-23-2026  09:30:15"), false);
+  return s;
+}
+
+struct Rig {
+  explicit Rig(TermCaps caps, int rows = 25, int cols = 80) : r(caps), vt(rows, cols) {
+    r.resize(rows, cols);
+    std::string out;
+    r.enter(out);
+    vt.feed(out);
+  }
+  std::string show(const Screen& s) {
+    std::string out;
+    r.frame(s, out);
+    EXPECT_TRUE(clean(out));
+    vt.feed(out);
+    total += out.size();
+    return out;
+  }
+  Renderer r;
+  Vt vt;
+  std::size_t total = 0;
+};
+
+TEST(RendererRoundTrip, EveryCodeShowsItsGlyph) {
+  Screen s;
+  s.clear();
+  for (int code = 0; code < 256; ++code) {
+    s.at(1 + code / 64, 1 + code % 64).code = static_cast<std::uint8_t>(code);
+    s.at(1 + code / 64, 1 + code % 64).attr = static_cast<std::uint8_t>(1 + code % 15);
+  }
+  for (auto mode : {TermCaps::Colour::TrueColour, TermCaps::Colour::Ansi16}) {
+    Rig rig(caps_of(mode));
+    rig.vt.set_vga_palette();
+    std::string out = rig.show(s);
+    EXPECT_TRUE(same(rig.vt, s));
+    for (char ch : out) EXPECT_NE(ch, '\a');
+  }
+}
+
+TEST(RendererRoundTrip, PaletteChangeTurnsEveryBackgroundDarkBlue) {
+  const Rgb dark_blue{0, 0, 0x55};
+  for (auto size : {std::pair{25, 80}, std::pair{30, 100}}) {
+    Rig rig(caps_of(TermCaps::Colour::TrueColour), size.first, size.second);
+    Screen s;
+    s.clear();
+    s.print("Yazi", true);
+    rig.show(s);
+    EXPECT_TRUE(same(rig.vt, s));
+    EXPECT_EQ(rig.vt.at(size.first, size.second).bg, (Rgb{0, 0, 0}));
+
+    Screen m = menu_screen();
+    rig.show(m);
+    EXPECT_TRUE(same(rig.vt, m));
+    for (int r = 1; r <= size.first; ++r)
+      for (int c = 1; c <= size.second; ++c)
+        ASSERT_EQ(rig.vt.at(r, c).bg, dark_blue) << r << "," << c;
+
+    // Only the palette changes back: every cell is repainted, the area
+    // outside the model too.
+    m.set_palette(0, 0);
+    rig.show(m);
+    EXPECT_TRUE(same(rig.vt, m));
+    for (int r = 1; r <= size.first; ++r)
+      for (int c = 1; c <= size.second; ++c) ASSERT_EQ(rig.vt.at(r, c).bg, (Rgb{0, 0, 0}));
+  }
+}
+
+TEST(RendererRoundTrip, LinuxConsoleGetsItsPaletteNotARepaint) {
+  Rig rig(caps_of(TermCaps::Colour::Ansi16, true), 30, 90);
+  Screen m = menu_screen();
+  m.set_palette(0, 0);
+  rig.show(m);
+  EXPECT_TRUE(same(rig.vt, m, Expect::Linux));
+  EXPECT_EQ(rig.vt.palette_sets, 16);
+
+  m.set_palette(0, 8);
+  std::string out = rig.show(m);
+  EXPECT_EQ(out, "\x1b]P0000055");
+  EXPECT_TRUE(same(rig.vt, m, Expect::Linux));
+  EXPECT_EQ(rig.vt.at(30, 90).bg, (Rgb{0, 0, 0x55}));
+
+  // Bright colours come from bold on this console.
+  m.set_colour(15);
+  m.move(10, 10);
+  m.print("Beyaz", false);
+  m.set_colour(6);
+  m.print("kahve", false);
+  rig.show(m);
+  EXPECT_TRUE(same(rig.vt, m, Expect::Linux));
+
+  std::string bye;
+  rig.r.leave(bye);
+  EXPECT_NE(bye.find("\x1b]R"), std::string::npos);
+  EXPECT_NE(bye.find("\x1b[?0c"), std::string::npos);
+}
+
+TEST(RendererRoundTrip, ColourModes) {
+  Screen m = menu_screen();
+  m.set_colour(20 + 6);  // blinking brown, the one colour off the 0x55 grid's corners
+  m.move(20, 5);
+  m.print("kahve", false);
+  for (int c = 1; c < 16; ++c) m.at(21, c).attr = static_cast<std::uint8_t>(c), m.at(21, c).code = '#';
+
+  {
+    Rig rig(caps_of(TermCaps::Colour::TrueColour));
+    rig.show(m);
+    EXPECT_TRUE(same(rig.vt, m, Expect::Exact));
+  }
+  {
+    Rig rig(caps_of(TermCaps::Colour::Indexed256));
+    rig.show(m);
+    EXPECT_TRUE(same(rig.vt, m, Expect::Near256));
+  }
+  {
+    // Sixteen colours: the default palette shows exactly, the dark blue of
+    // value 8 becomes blue rather than black.
+    Rig rig(caps_of(TermCaps::Colour::Ansi16));
+    rig.vt.set_vga_palette();
+    rig.show(m);
+    Vt::Seen grey = rig.vt.at(3, 24), light_blue = rig.vt.at(23, 26);
+    EXPECT_EQ(grey.fg, (Rgb{170, 170, 170}));
+    EXPECT_EQ(light_blue.fg, (Rgb{85, 85, 255}));
+    EXPECT_EQ(grey.bg, (Rgb{0, 0, 170}));
+    EXPECT_EQ(rig.vt.at(21, 6).fg, kVga[3]);
+    Screen plain = m;
+    plain.set_palette(0, 0);
+    rig.show(plain);
+    EXPECT_TRUE(same(rig.vt, plain, Expect::Exact));
+  }
+}
+
+TEST(RendererRoundTrip, SmallChangesLandRight) {
+  struct Case {
+    TermCaps caps;
+    int rows, cols;
+    Expect expect;
+  };
+  const Case cases[] = {
+      {caps_of(TermCaps::Colour::Indexed256), 25, 80, Expect::Near256},
+      {caps_of(TermCaps::Colour::Indexed256), 27, 83, Expect::Near256},
+      {caps_of(TermCaps::Colour::TrueColour), 26, 81, Expect::Exact},
+      {caps_of(TermCaps::Colour::Ansi16, true), 25, 80, Expect::Linux},
+  };
+  for (const Case& k : cases) {
+    const std::pair size{k.rows, k.cols};
+    Rig rig(k.caps, size.first, size.second);
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Screen s = menu_screen();
+    rig.show(s);
+    const int colours[] = {7, 9, 25, 14, 4, 0, 15, 6};
+    for (int step = 0; step < 300; ++step) {
+      switch (pick(0, 9)) {
+        case 0:
+          if (pick(0, 5) == 0) s.clear();
+          break;
+        case 1:
+          s.set_palette(0, pick(0, 1) ? 8 : 0);
+          break;
+        case 2:
+          s.cursor_visible = !s.cursor_visible;
+          s.cursor_shape = pick(0, 1) ? CursorShape::Underline : CursorShape::HalfBlock;
+          break;
+        case 3:
+          s.line_end();  // scrolls at the bottom
+          break;
+        case 4:
+          s.move(pick(1, 25), pick(1, 60));
+          s.put_text(std::string(static_cast<std::size_t>(pick(5, 20)), ' '));
+          break;
+        default: {
+          s.set_colour(colours[pick(0, 7)]);
+          s.move(pick(1, 25), pick(1, 80));
+          std::string t;
+          for (int n = pick(1, 12); n > 0; --n) {
+            int kind = pick(0, 3);
+            t += kind == 0 ? ' ' : static_cast<char>(kind == 1 ? pick(0xB0, 0xDF) : pick('A', 'z'));
+          }
+          s.put_text(t);
+        }
+      }
+      rig.show(s);
+      ASSERT_TRUE(same(rig.vt, s, k.expect)) << "step " << step << " " << k.rows << "x" << k.cols;
+      if (s.cursor_visible) {
+        ASSERT_TRUE(rig.vt.cursor_visible);
+        ASSERT_EQ(rig.vt.cursor().row, s.row() - 1);
+        ASSERT_EQ(rig.vt.cursor().col, std::min(s.col(), 80) - 1);
+      } else {
+        ASSERT_FALSE(rig.vt.cursor_visible);
+      }
+    }
+    for (int r = 1; r <= size.first; ++r)
+      for (int c = r > 25 ? 1 : 81; c <= size.second; ++c)
+        ASSERT_EQ(rig.vt.at(r, c).glyph, U' ') << r << "," << c;
+  }
+}
+
+TEST(RendererRoundTrip, LastCellDoesNotScroll) {
+  Rig rig(caps_of(TermCaps::Colour::TrueColour));
+  Screen s;
+  s.clear();
+  s.print("ilk satir", false);
+  rig.show(s);
+  s.move(25, 71);
+  s.put_text("0123456789");  // ends in pending wrap at row 25
+  s.cursor_visible = true;
+  rig.show(s);
+  EXPECT_TRUE(same(rig.vt, s));
+  EXPECT_EQ(rig.vt.row_text(1, 1, 9), U"ilk satir");
+  EXPECT_EQ(rig.vt.cursor().row, 24);
+  EXPECT_EQ(rig.vt.cursor().col, 79);
+}
+
+TEST(RendererRoundTrip, InvalidateRepaintsWhateverTheTerminalHolds) {
+  Rig rig(caps_of(TermCaps::Colour::TrueColour));
+  Screen m = menu_screen();
+  rig.show(m);
+  // Somebody else writes over the screen, moves the cursor, leaves colours.
+  rig.vt.feed("\x1b[H\x1b[1;4;7;31;43mcopk\x1b[12;40HXYZ\x1b[?25h\x1b[25;1H\x1b[2K\x1b[5;5H");
+  rig.r.invalidate();
+  rig.show(m);
+  EXPECT_TRUE(same(rig.vt, m));
+  EXPECT_FALSE(rig.vt.cursor_visible);
+  // The same after a resize to the same size.
+  rig.vt.feed("\x1b[2J");
+  rig.r.resize(25, 80);
+  rig.show(m);
+  EXPECT_TRUE(same(rig.vt, m));
+}
+
+TEST(RendererRoundTrip, SmallTerminalShowsTheNotice) {
+  struct Case {
+    int rows, cols;
+    std::u32string first_row;
+  };
+  const Case cases[] = {{24, 80, U"Pencere en az 80 × 25 olmalı"},
+                        {25, 79, U"Pencere en az 80 × 25 olmalı"},
+                        {1, 10, U"Pencere en"},
+                        {3, 1, U"P"}};
+  Screen m = menu_screen();
+  for (const Case& k : cases) {
+    Rig rig(caps_of(TermCaps::Colour::TrueColour), k.rows, k.cols);
+    rig.show(m);
+    std::u32string row = rig.vt.row_text(1);
+    EXPECT_EQ(row.substr(0, k.first_row.size()), k.first_row) << k.rows << "x" << k.cols;
+    EXPECT_EQ(rig.vt.cursor().row, 0);  // nothing wrapped or scrolled
+    EXPECT_FALSE(rig.vt.cursor_visible);
+    // The program goes on; nothing more is written until the size is right.
+    m.move(10, 10);
+    m.print("x", false);
+    EXPECT_EQ(rig.show(m), "");
+    rig.vt.resize(25, 80);
+    rig.r.resize(25, 80);
+    rig.show(m);
+    EXPECT_TRUE(same(rig.vt, m));
+  }
+}
+
+TEST(RendererBytes, NothingChangedWritesNothing) {
+  Rig rig(caps_of(TermCaps::Colour::TrueColour));
+  Screen m = menu_screen();
+  rig.show(m);
+  EXPECT_EQ(rig.show(m), "");
+  m.cursor_visible = true;
+  m.move(23, 40);
+  EXPECT_FALSE(rig.show(m).empty());
+  EXPECT_EQ(rig.show(m), "");
+}
+
+TEST(RendererBytes, SmallChangesAreCheap) {
+  struct Case {
+    TermCaps::Colour mode;
+    int colour;
+    std::size_t most;
+    Expect expect;
+  };
+  // One cell changed somewhere, with or without a colour change.
+  const Case cases[] = {{TermCaps::Colour::Ansi16, 7, 12, Expect::Ansi16},
+                        {TermCaps::Colour::Ansi16, 9, 20, Expect::Ansi16},
+                        {TermCaps::Colour::Indexed256, 9, 22, Expect::Near256},
+                        {TermCaps::Colour::TrueColour, 7, 12, Expect::Exact}};
+  for (const Case& k : cases) {
+    Rig rig(caps_of(k.mode));
+    rig.vt.set_vga_palette();
+    Screen m = menu_screen();
+    rig.show(m);
+    m.set_colour(k.colour);
+    m.move(14, 60);
+    m.print("Z", false);
+    std::string out = rig.show(m);
+    EXPECT_LE(out.size(), k.most) << out.substr(1);
+    EXPECT_TRUE(same(rig.vt, m, k.expect));
+  }
+}
+
+TEST(RendererBytes, TypingAtTheCursorWritesTheCharacterOnly) {
+  Rig rig(caps_of(TermCaps::Colour::TrueColour));
+  Screen m = menu_screen();
+  m.move(23, 40);
+  m.cursor_visible = true;
+  rig.show(m);
+  for (char ch : std::string("12.5")) {
+    m.put(static_cast<std::uint8_t>(ch));
+    EXPECT_EQ(rig.show(m), std::string(1, ch));
+  }
+  m.set_cursor(23, 42);  // back over two characters
+  EXPECT_EQ(rig.show(m), "\b\b");
+  EXPECT_TRUE(same(rig.vt, m));
+}
+
+TEST(RendererBytes, ClearedScreenIsOneErase) {
+  Rig rig(caps_of(TermCaps::Colour::TrueColour));
+  Screen m = menu_screen();
+  rig.show(m);
+  m.clear();
+  std::string out = rig.show(m);
+  EXPECT_LE(out.size(), 8u) << out.substr(1);
+  EXPECT_TRUE(same(rig.vt, m));
+}
+
+// A band of text moving one cell left per frame, as the opening screen's;
+// and rows 1-24 scrolling under a notice on row 25. Both must land right on
+// any terminal size and cost far less than a repaint of the rows.
+TEST(RendererBytes, MovingTextIsShiftedNotRewritten) {
+  const std::string band = cp857::text("KALIP HESAPLARI PROGRAMINA HOŞGELDİNİZ....... ") +
+                           std::string(40, ' ') + cp857::text("İYİ ÇALIŞMALAR");
+  for (auto size : {std::pair{25, 80}, std::pair{26, 90}}) {
+    Rig rig(caps_of(TermCaps::Colour::TrueColour), size.first, size.second);
+    Screen s = menu_screen();
+    std::string window(80, ' ');
+    std::size_t steps_bytes = 0;
+    for (std::size_t i = 0; i < 120; ++i) {
+      for (std::size_t k = 0; k < 80; ++k) window[k] = band[(i + k) % band.size()];
+      s.move(12, 1);
+      s.print(window, true);
+      std::string out = rig.show(s);
+      if (i > 0) steps_bytes += out.size();
+      ASSERT_TRUE(same(rig.vt, s)) << "step " << i;
+    }
+    EXPECT_LT(steps_bytes / 119, 20u);
+    for (int c = 81; c <= size.second; ++c) EXPECT_EQ(rig.vt.at(12, c).bg, (Rgb{0, 0, 0x55}));
+  }
+}
+
+TEST(RendererBytes, ScrollingRowsAreScrolled) {
+  for (auto size : {std::pair{25, 80}, std::pair{30, 85}}) {
+    Rig rig(caps_of(TermCaps::Colour::Indexed256), size.first, size.second);
+    Screen s = menu_screen();
+    for (int r = 1; r <= 24; ++r) {
+      s.move(r, 1 + r);
+      s.print("satir " + std::to_string(r), false);
+    }
+    rig.show(s);
+    for (int n = 1; n <= 3; ++n) {
+      s.move(25, 30);
+      s.print("BEKLEYINIZ", true);  // the line end on row 25 scrolls rows 1-24
+      std::string out = rig.show(s);
+      EXPECT_LT(out.size(), 60u) << n;
+      ASSERT_TRUE(same(rig.vt, s, Expect::Near256)) << n;
+    }
+    // The whole screen up, as the error report's teletype does.
+    s.move(25, 1);
+    s.tty_lf();
+    rig.show(s);
+    EXPECT_TRUE(same(rig.vt, s, Expect::Near256));
+    for (int r = 26; r <= size.first; ++r)
+      for (int c = 1; c <= size.second; ++c) ASSERT_EQ(rig.vt.at(r, c).glyph, U' ');
+  }
+}
+
+TEST(RendererCursor, ShapeAndVisibility) {
+  Rig rig(caps_of(TermCaps::Colour::TrueColour));
+  Screen m = menu_screen();
+  m.cursor_visible = true;
+  m.cursor_shape = CursorShape::Underline;
+  m.move(10, 30);
+  rig.show(m);
+  EXPECT_TRUE(rig.vt.cursor_visible);
+  EXPECT_EQ(rig.vt.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  EXPECT_EQ(rig.vt.cursor().row, 9);
+  EXPECT_EQ(rig.vt.cursor().col, 29);
+  m.cursor_shape = CursorShape::HalfBlock;
+  rig.show(m);
+  EXPECT_EQ(rig.vt.cursor_shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+  m.cursor_visible = false;
+  rig.show(m);
+  EXPECT_FALSE(rig.vt.cursor_visible);
+
+  TermCaps no_style = caps_of(TermCaps::Colour::Ansi16);
+  no_style.cursor_style = false;
+  Renderer plain(no_style);
+  std::string out;
+  m.cursor_visible = true;
+  plain.frame(m, out);
+  EXPECT_EQ(out.find(" q"), std::string::npos);
+}
+
+TEST(RendererEnterLeave, LeaveIsTheSameWhateverTheState) {
+  Rig rig(caps_of(TermCaps::Colour::TrueColour));
+  std::string before;
+  rig.r.leave(before);
+  Screen m = menu_screen();
+  m.cursor_visible = true;
+  m.cursor_shape = CursorShape::HalfBlock;
+  rig.show(m);
+  std::string after;
+  rig.r.leave(after);
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(rig.show(m), "");  // working it out disturbed nothing
+  EXPECT_TRUE(clean(after));
+  EXPECT_TRUE(rig.vt.altscreen);
+  rig.vt.feed(after);
+  EXPECT_FALSE(rig.vt.altscreen);
+  EXPECT_TRUE(rig.vt.cursor_visible);
+  EXPECT_NE(after.find("\x1b[?7h"), std::string::npos);
+  EXPECT_NE(after.find("\x1b[0 q"), std::string::npos);
+  EXPECT_NE(after.find("\x1b[0m"), std::string::npos);
+}
+
+// The bytes of one glyph: a blank screen, then one cell; what follows the
+// last sequence is the glyph.
+std::string glyph_bytes(TermCaps caps, std::uint8_t code) {
+  Renderer r(caps);
+  Screen s;
+  s.clear();
+  std::string out;
+  r.frame(s, out);
+  s.at(1, 1).code = code;
+  out.clear();
+  r.frame(s, out);
+  EXPECT_TRUE(clean(out));
+  return out.substr(out.rfind('m') + 1);
+}
+
+TEST(RendererCharset, CodePageBytesAndSubstitutes) {
+  TermCaps cp = caps_of(TermCaps::Colour::Ansi16);
+  cp.charset = TermCaps::Charset::Cp857;
+  TermCaps latin5 = cp;
+  latin5.charset = TermCaps::Charset::Other;
+  latin5.charset_name = "ISO-8859-9";
+  TermCaps utf8 = caps_of(TermCaps::Colour::Ansi16);
+  struct Case {
+    const TermCaps* caps;
+    std::uint8_t code;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {&cp, 0x9F, "\x9F"},     // ş as it is
+      {&cp, 0xC4, "\xC4"},     // ─
+      {&cp, 20, "\xF4"},       // ¶ has a printable code too
+      {&cp, 1, "?"},           // ☺ has none
+      {&cp, 127, "?"},         // ⌂
+      {&latin5, 0x9F, "\xFE"}, // ş
+      {&latin5, 0x8D, "\xFD"}, // ı
+      {&latin5, 0xC4, "?"},    // box drawing is not in the set
+      {&latin5, 'A', "A"},
+      {&utf8, 0xC4, "\u2500"},
+      {&utf8, 10, "\u25D9"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(glyph_bytes(*k.caps, k.code), k.bytes) << int(k.code);
+
+  // A whole screen of every code in each set: no control byte gets out.
+  Screen s;
+  for (int code = 0; code < 256; ++code) s.at(1 + code / 80, 1 + code % 80).code = static_cast<std::uint8_t>(code);
+  for (const TermCaps* caps : {&cp, &latin5, &utf8}) {
+    Renderer r(*caps);
+    std::string out;
+    r.frame(s, out);
+    EXPECT_TRUE(clean(out));
+  }
+}
+
+TEST(RendererCaps, FromEnvironment) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    TermCaps::Colour colour;
+    bool linux_console;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, TermCaps::Colour::Indexed256, false},
+      {"xterm-256color", "truecolor", TermCaps::Colour::TrueColour, false},
+      {"tmux-256color", "24bit", TermCaps::Colour::TrueColour, false},
+      {"xterm", nullptr, TermCaps::Colour::Ansi16, false},
+      {"linux", "truecolor", TermCaps::Colour::Ansi16, true},
+      {"screen", "", TermCaps::Colour::Ansi16, false},
+  };
+  std::string saved_term = std::getenv("TERM") ? std::getenv("TERM") : "";
+  for (const Case& k : cases) {
+    setenv("TERM", k.term, 1);
+    if (k.colorterm)
+      setenv("COLORTERM", k.colorterm, 1);
+    else
+      unsetenv("COLORTERM");
+    TermCaps c = TermCaps::from_environment();
+    EXPECT_EQ(c.colour, k.colour) << k.term;
+    EXPECT_EQ(c.linux_console, k.linux_console) << k.term;
+  }
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(TermCaps::from_environment().charset, TermCaps::Charset::Utf8);
+  setenv("LC_ALL", "C", 1);
+  TermCaps c = TermCaps::from_environment();
+  EXPECT_EQ(c.charset, TermCaps::Charset::Other);
+  EXPECT_FALSE(c.charset_name.empty());
+  unsetenv("LC_ALL");
+  setenv("TERM", saved_term.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace kalip
