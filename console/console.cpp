@@ -37,8 +37,14 @@ bool Console::take(std::vector<InputEvent>& events, bool* new_key) {
   return any;
 }
 
+void Console::wait(std::int64_t deadline_us) {
+  Terminal::Wake wake = terminal_.wait_input(deadline_us, events_);
+  if (wake.end) throw *wake.end;
+  if (wake.redraw) present();
+}
+
 void Console::take_pending() {
-  terminal_.wait_input(clock_.now_us() - 1, events_);
+  wait(clock_.now_us() - 1);
   take(events_);
 }
 
@@ -46,7 +52,7 @@ Key Console::read_key() {
   take_pending();
   while (queue_.empty()) {
     present();
-    terminal_.wait_input(Terminal::kForever, events_);
+    wait(Terminal::kForever);
     take(events_);
   }
   return queue_.pop();
@@ -71,7 +77,7 @@ void Console::timed_wait(int seconds) {
   std::int64_t deadline = wait_deadline(clock_.now_us(), seconds);
   take_pending();  // what was typed before the wait began does not end it
   while (clock_.now_us() < deadline) {
-    terminal_.wait_input(deadline, events_);
+    wait(deadline);
     if (take(events_)) return;
   }
 }
@@ -80,7 +86,7 @@ void Console::pause_us(std::int64_t us) {
   present();
   std::int64_t deadline = clock_.now_us() + us;
   while (clock_.now_us() < deadline) {
-    terminal_.wait_input(deadline, events_);
+    wait(deadline);
     take(events_);
   }
 }
@@ -89,7 +95,7 @@ void Console::wait_new_key() {
   present();
   bool got = false;
   while (!got) {
-    terminal_.wait_input(Terminal::kForever, events_);
+    wait(Terminal::kForever);
     take(events_, &got);
   }
 }

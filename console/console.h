@@ -53,6 +53,9 @@ class Console {
   static std::int64_t wait_deadline(std::int64_t now_us, int seconds);
 
  private:
+  // One wait of the terminal: presents again when it asks for a redraw,
+  // ends the program when it says so.
+  void wait(std::int64_t deadline_us);
   // Moves events into the queue; tells whether any key or key-down came.
   bool take(std::vector<InputEvent>& events, bool* new_key = nullptr);
 

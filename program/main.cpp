@@ -41,15 +41,15 @@ int main() {
     kalip::shell::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu());
   } catch (const kalip::ProgramEnd& end) {
-    if (terminal) terminal->restore();
+    terminal.reset();
     if (end.signal != 0) end_by_signal(end.signal);
     return end.status;
   } catch (const std::exception& e) {
-    if (terminal) terminal->restore();
+    terminal.reset();
     std::fprintf(stderr, "kalip: %s\n", e.what());
     return 70;
   } catch (...) {
-    if (terminal) terminal->restore();
+    terminal.reset();
     std::fputs("kalip: internal error\n", stderr);
     return 70;
   }

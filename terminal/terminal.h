@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "terminal/keys.h"
+#include "terminal/run_time_error.h"
 #include "terminal/screen.h"
 
 namespace kalip {
@@ -25,6 +27,16 @@ class Terminal {
   static constexpr std::int64_t kForever = -1;
   virtual ~Terminal() = default;
 
+  // What a wait brings besides input.
+  struct Wake {
+    // What the terminal showed was lost (a resize, a stop and continue):
+    // the screen must be presented again.
+    bool redraw = false;
+    // The program must end so (the terminal went away, an ending signal
+    // came); the terminal takes no more output meanwhile.
+    std::optional<ProgramEnd> end;
+  };
+
   // Brings the terminal to show `screen` (cells, palette, cursor) and
   // flushes it. Called before every wait for input.
   virtual void present(const Screen& screen) = 0;
@@ -33,10 +45,8 @@ class Terminal {
   // Waits until input arrives or the monotonic deadline (microseconds,
   // kForever for none) passes, and appends the decoded events to `out`.
   // A deadline already past only takes what is pending, without waiting.
-  // May return early with nothing (a signal was handled, the screen was
-  // redrawn); callers loop. Throws ProgramEnd when the program must end
-  // (the terminal went away, a terminating signal arrived).
-  virtual void wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) = 0;
+  // May return early with nothing (a signal was handled); callers loop.
+  virtual Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) = 0;
 };
 
 }  // namespace kalip

@@ -37,7 +37,7 @@ void FakeTerminal::present(const Screen& screen) {
   if (record_frames) frames.push_back(screen);
 }
 
-void FakeTerminal::wait_input(std::int64_t deadline, std::vector<InputEvent>& out) {
+Terminal::Wake FakeTerminal::wait_input(std::int64_t deadline, std::vector<InputEvent>& out) {
   bool blocking = deadline == kForever || deadline > clock_.now;
   if (blocking) ++waits;
   // Everything already due arrives now.
@@ -46,16 +46,17 @@ void FakeTerminal::wait_input(std::int64_t deadline, std::vector<InputEvent>& ou
       (deadline == kForever || script_.front().at <= deadline))
     clock_.now = script_.front().at;
   if (script_.empty() || !due(script_.front())) {
-    if (!blocking) return;
+    if (!blocking) return {};
     if (deadline == kForever) throw ScriptExhausted{};
     clock_.now = deadline;
-    return;
+    return {};
   }
   // One burst: all events due at this moment.
   while (!script_.empty() && due(script_.front())) {
     out.push_back(script_.front().event);
     script_.pop_front();
   }
+  return {};
 }
 
 }  // namespace kalip::testing

@@ -41,7 +41,7 @@ class FakeTerminal : public Terminal {
   // Terminal.
   void present(const Screen& screen) override;
   void beep() override { ++beeps; }
-  void wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
+  Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
 
   // What the program did.
   Screen shown;             // the last frame presented

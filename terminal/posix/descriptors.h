@@ -1,0 +1,34 @@
+// The descriptors the back end reads and writes the terminal through: its
+// own, opened again from the terminal's name so that making them
+// non-blocking does not touch the ones the shell shares with it, or else
+// the standard ones made non-blocking, their flags put back at the end.
+#pragma once
+
+namespace kalip::posix {
+
+class Descriptors {
+ public:
+  // Throws std::system_error.
+  Descriptors();
+  ~Descriptors();
+  Descriptors(const Descriptors&) = delete;
+  Descriptors& operator=(const Descriptors&) = delete;
+
+  int in() const { return in_.fd; }
+  int out() const { return out_.fd; }
+
+ private:
+  struct Taken {
+    int fd = -1;
+    bool own = false;  // opened here, closed at the end
+    int flags = -1;    // a shared one's flags, to put back
+    void take(int standard);
+    void give_back();
+  };
+  Taken out_, in_;
+};
+
+// Both standard input and standard output are terminals.
+bool standard_streams_are_terminals();
+
+}  // namespace kalip::posix

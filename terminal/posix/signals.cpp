@@ -1,0 +1,176 @@
+#include "terminal/posix/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "terminal/posix/write_loop.h"
+
+namespace kalip::posix {
+
+namespace {
+
+enum class Action {
+  Note,    // dealt with in the wait for input
+  End,     // ends the program from the wait, terminal given back first
+  Crash,   // may come from the faulting instruction: restored in the handler
+  Ignore,  // a terminal write reports the error itself
+};
+
+struct Handled {
+  int sig;
+  Action action;
+};
+
+// Every signal whose default action ends the process, and the ones the
+// program follows. The real-time signals are added at run time.
+constexpr Handled kTable[] = {
+    {SIGTSTP, Action::Note},    {SIGCONT, Action::Note},   {SIGWINCH, Action::Note},
+    {SIGTERM, Action::End},     {SIGHUP, Action::End},     {SIGINT, Action::End},
+    {SIGQUIT, Action::End},     {SIGUSR1, Action::End},    {SIGUSR2, Action::End},
+    {SIGALRM, Action::End},     {SIGVTALRM, Action::End},  {SIGPROF, Action::End},
+    {SIGIO, Action::End},       {SIGPWR, Action::End},     {SIGSTKFLT, Action::End},
+    {SIGXCPU, Action::End},     {SIGSEGV, Action::Crash},  {SIGABRT, Action::Crash},
+    {SIGBUS, Action::Crash},    {SIGFPE, Action::Crash},   {SIGILL, Action::Crash},
+    {SIGSYS, Action::Crash},    {SIGTRAP, Action::Crash},  {SIGXFSZ, Action::Crash},
+    {SIGPIPE, Action::Ignore},
+};
+
+Action action_of(int sig) {
+  for (const Handled& h : kTable)
+    if (h.sig == sig) return h.action;
+  return sig >= SIGRTMIN && sig <= SIGRTMAX ? Action::End : Action::Ignore;
+}
+
+template <typename F>
+void for_each_handled(F f) {
+  for (const Handled& h : kTable) f(h.sig, h.action);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig, Action::End);
+}
+
+// Shared with the handlers; there is one terminal per process.
+struct Shared {
+  volatile std::sig_atomic_t noted[NSIG];
+  volatile std::sig_atomic_t wake_write = -1;
+  struct sigaction old[NSIG];
+  bool installed[NSIG];
+  // The crash restore.
+  volatile std::sig_atomic_t armed = 0;
+  int leave_fd = -1;
+  int modes_fd = -1;
+  termios modes{};
+  char leave[512];
+  std::size_t leave_len = 0;
+};
+Shared g;
+
+void on_signal(int sig) {
+  int saved_errno = errno;
+  g.noted[sig] = 1;
+  int fd = g.wake_write;
+  if (fd >= 0) {
+    char c = 1;
+    (void)!::write(fd, &c, 1);
+  }
+  errno = saved_errno;
+}
+
+void on_crash(int sig) {
+  if (g.armed) {
+    g.armed = 0;
+    write_fully(g.leave_fd, g.leave, g.leave_len, WriteLimits{});
+    ::tcsetattr(g.modes_fd, TCSANOW, &g.modes);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+}  // namespace
+
+SignalHandling::SignalHandling() {
+  int p[2];
+  if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+  wake_read_ = p[0];
+  g.wake_write = p[1];
+
+  struct sigaction note {}, crash {}, ignore {};
+  note.sa_handler = on_signal;
+  sigemptyset(&note.sa_mask);
+  note.sa_flags = 0;  // no restart: a blocked write returns so that the note is seen
+  crash.sa_handler = on_crash;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND;
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for_each_handled([&](int sig, Action a) {
+    if (a == Action::Note || a == Action::End) sigaddset(&crash.sa_mask, sig);
+  });
+
+  sigset_t blocked;
+  sigprocmask(SIG_SETMASK, nullptr, &blocked);
+  for_each_handled([&](int sig, Action a) {
+    g.noted[sig] = 0;
+    struct sigaction old {};
+    ::sigaction(sig, nullptr, &old);
+    // An ending signal the caller ignores (nohup, a background job) stays
+    // ignored; SIGTERM is always taken.
+    if (a == Action::End && sig != SIGTERM && old.sa_handler == SIG_IGN) return;
+    const struct sigaction& sa = a == Action::Crash ? crash : a == Action::Ignore ? ignore : note;
+    if (::sigaction(sig, &sa, &g.old[sig]) == 0) g.installed[sig] = true;
+  });
+  hangup_reaches_ = g.installed[SIGHUP] && !sigismember(&blocked, SIGHUP);
+}
+
+SignalHandling::~SignalHandling() {
+  disarm();
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!g.installed[sig]) continue;
+    ::sigaction(sig, &g.old[sig], nullptr);
+    g.installed[sig] = false;
+  }
+  int w = g.wake_write;
+  g.wake_write = -1;
+  if (w >= 0) ::close(w);
+  ::close(wake_read_);
+}
+
+void SignalHandling::drain() const {
+  char buf[64];
+  while (::read(wake_read_, buf, sizeof buf) > 0) {
+  }
+}
+
+bool SignalHandling::take(int sig) {
+  if (!g.noted[sig]) return false;
+  g.noted[sig] = 0;
+  return true;
+}
+
+int SignalHandling::ending() {
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (g.noted[sig] && action_of(sig) == Action::End) return sig;
+  return 0;
+}
+
+void SignalHandling::arm(int out_fd, int modes_fd, const termios& modes, std::string_view leave) {
+  disarm();
+  g.leave_len = leave.size() < sizeof g.leave ? leave.size() : sizeof g.leave;
+  std::memcpy(g.leave, leave.data(), g.leave_len);
+  g.leave_fd = out_fd;
+  g.modes_fd = modes_fd;
+  g.modes = modes;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g.armed = 1;
+}
+
+void SignalHandling::disarm() {
+  g.armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+}  // namespace kalip::posix

@@ -1,0 +1,53 @@
+// What the back end sends to take the terminal over, each undone by the
+// bytes that give it back: on every way out and around a stop.
+#pragma once
+
+#include "terminal/posix/output.h"
+#include "terminal/renderer.h"
+
+namespace kalip::posix {
+
+// The renderer's start sequences (alternate screen, cursor, wrap, pen).
+class ScreenHold {
+ public:
+  ScreenHold(Renderer& renderer, Output& out) : renderer_(renderer), out_(out) {}
+  ~ScreenHold() { release(); }
+  ScreenHold(const ScreenHold&) = delete;
+  ScreenHold& operator=(const ScreenHold&) = delete;
+
+  void take();     // the next frame repaints in full
+  void release();  // no-op when not held
+  bool held() const { return held_; }
+
+ private:
+  Renderer& renderer_;
+  Output& out_;
+  bool held_ = false;
+};
+
+// The keyboard protocol's flags, pushed on the terminal's stack of them.
+class KeyboardProtocol {
+ public:
+  // Flags 1|2|8|16: disambiguated keys, press and release events, every
+  // key as a sequence, and the text it gives.
+  static constexpr const char* kPush = "\x1b[>27u";
+  static constexpr const char* kPop = "\x1b[<u";
+
+  explicit KeyboardProtocol(Output& out) : out_(out) {}
+  ~KeyboardProtocol() { pop(); }
+  KeyboardProtocol(const KeyboardProtocol&) = delete;
+  KeyboardProtocol& operator=(const KeyboardProtocol&) = delete;
+
+  void enable();  // the terminal speaks it: push, and again after a stop
+  void push();    // when enabled and not pushed
+  void pop();     // when pushed
+  bool enabled() const { return enabled_; }
+  bool pushed() const { return pushed_; }
+
+ private:
+  Output& out_;
+  bool enabled_ = false;
+  bool pushed_ = false;
+};
+
+}  // namespace kalip::posix
