@@ -1,0 +1,29 @@
+// Finds the shortest bytes that take the terminal's cursor from where it is
+// to a cell: absolute and relative moves, carriage return and line feeds,
+// backspaces, or writing the cells in between again.
+#pragma once
+
+#include <string>
+
+#include "terminal/render/cells.h"
+#include "terminal/render/glyph_table.h"
+
+namespace kalip::render {
+
+class CursorPlanner {
+ public:
+  explicit CursorPlanner(const GlyphTable& glyphs) : glyphs_(glyphs) {}
+
+  // Moves to row r, column c; `cells` is what row r shows, or null where
+  // it may not be written again.
+  void move(State& t, int r, int c, const Row* cells, std::string& out) const;
+
+ private:
+  std::string column_path(const Pen& pen, const Row* cells, int from, int c) const;
+  bool overwrite(const Pen& pen, const Row* cells, int from, int to, std::size_t limit,
+                 std::string& s) const;
+
+  const GlyphTable& glyphs_;
+};
+
+}  // namespace kalip::render

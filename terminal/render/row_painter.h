@@ -1,0 +1,56 @@
+// Brings one row of the terminal from what it shows to what it should
+// show: cell by cell, erasing runs of blanks, clearing the row first, or
+// shifting its text sideways where it moved. The shortest wins.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "terminal/render/cells.h"
+#include "terminal/render/cheapest.h"
+#include "terminal/render/cursor_planner.h"
+#include "terminal/render/glyph_table.h"
+#include "terminal/render/pen_writer.h"
+
+namespace kalip::render {
+
+class RowPainter {
+ public:
+  // `cols` is the terminal's width; `colour0` the terminal colour of colour
+  // number 0.
+  RowPainter(const GlyphTable& glyphs, const PenWriter& pen, const CursorPlanner& cursor, int cols,
+             std::int32_t colour0)
+      : glyphs_(glyphs), pen_(pen), cursor_(cursor), cols_(cols), colour0_(colour0) {}
+
+  // Row r shows `cur` and should show `tgt`; `outside` is the colour of
+  // the cells past column 80.
+  void paint(State& t, int r, const Row& tgt, Row& cur, std::int32_t outside,
+             std::string& out) const;
+
+  // Erasing to the end of the line also clears the columns past 80.
+  bool erase_ok(std::int32_t bg) const { return cols_ == kCols || bg == colour0_; }
+  // A line shift fills the vacated cells with blanks in the current
+  // background; past column 80 they must be the outside's colour.
+  bool shift_ok(std::int32_t outside) const { return cols_ == kCols || outside == colour0_; }
+
+ private:
+  struct Trial {
+    State st;
+    Row row;
+    std::string out;
+  };
+
+  void walk(State& t, int r, const Row& tgt, Row& cur, int c, bool try_erase,
+            std::string& out) const;
+  bool erase_run(State& t, int r, const Row& tgt, Row& cur, int& c, std::string& out) const;
+  void put(State& t, int r, int c, const Shown& s, Row& cur, std::string& out) const;
+  void shifts(Cheapest<Trial>& pick, int r, const Row& tgt, const Row& cur) const;
+
+  const GlyphTable& glyphs_;
+  const PenWriter& pen_;
+  const CursorPlanner& cursor_;
+  int cols_;
+  std::int32_t colour0_;
+};
+
+}  // namespace kalip::render

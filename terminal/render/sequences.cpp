@@ -1,0 +1,90 @@
+#include "terminal/render/sequences.h"
+
+namespace kalip::render::seq {
+namespace {
+
+// CSI with one count.
+void csi_n(std::string& s, int n, char final) {
+  s += "\x1b[";
+  if (n != 1) number(s, n);
+  s += final;
+}
+
+}  // namespace
+
+void number(std::string& s, int n) {
+  char buf[12];
+  int len = 0;
+  do {
+    buf[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (len > 0) s += buf[--len];
+}
+
+void cursor_position(std::string& s, int row, int col) {
+  s += "\x1b[";
+  if (row != 1) number(s, row);
+  if (col != 1) {
+    s += ';';
+    number(s, col);
+  }
+  s += 'H';
+}
+
+void cursor_column(std::string& s, int col) { csi_n(s, col, 'G'); }
+void cursor_forward(std::string& s, int n) { csi_n(s, n, 'C'); }
+void cursor_backward(std::string& s, int n) { csi_n(s, n, 'D'); }
+void cursor_up(std::string& s, int n) { csi_n(s, n, 'A'); }
+void cursor_down(std::string& s, int n) { csi_n(s, n, 'B'); }
+void line_position(std::string& s, int row) { csi_n(s, row, 'd'); }
+
+void erase_line(std::string& s) { s += "\x1b[K"; }
+void erase_below(std::string& s) { s += "\x1b[J"; }
+void erase_display(std::string& s) { s += "\x1b[2J"; }
+void erase_chars(std::string& s, int n) { csi_n(s, n, 'X'); }
+void delete_chars(std::string& s, int n) { csi_n(s, n, 'P'); }
+void insert_chars(std::string& s, int n) { csi_n(s, n, '@'); }
+void delete_lines(std::string& s, int n) { csi_n(s, n, 'M'); }
+void insert_lines(std::string& s, int n) { csi_n(s, n, 'L'); }
+
+void scroll_region(std::string& s, int top, int bottom) {
+  s += "\x1b[";
+  number(s, top);
+  s += ';';
+  number(s, bottom);
+  s += 'r';
+}
+
+void reset_scroll_region(std::string& s) { s += "\x1b[r"; }
+
+void sgr(std::string& s, std::string_view params) {
+  s += "\x1b[";
+  s += params;
+  s += 'm';
+}
+
+void dec_mode(std::string& s, int mode, bool on) {
+  s += "\x1b[?";
+  number(s, mode);
+  s += on ? 'h' : 'l';
+}
+
+void cursor_style(std::string& s, int style) {
+  s += "\x1b[";
+  number(s, style);
+  s += " q";
+}
+
+void console_cursor(std::string& s, int size) {
+  s += "\x1b[?";
+  number(s, size);
+  s += 'c';
+}
+
+void console_palette_reset(std::string& s) { s += "\x1b]R"; }
+
+void line_drawing_on(std::string& s) { s += "\x1b(0"; }
+void line_drawing_off(std::string& s) { s += "\x1b(B"; }
+
+}  // namespace kalip::render::seq

@@ -1,0 +1,51 @@
+// The control sequences the renderer sends, one emitter each. Counts of 1
+// are left out, as the controls take 1 for a missing parameter.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kalip::render::seq {
+
+void number(std::string& s, int n);
+
+void cursor_position(std::string& s, int row, int col);  // CUP, ECMA-48 8.3.21
+void cursor_column(std::string& s, int col);             // CHA, ECMA-48 8.3.9
+void cursor_forward(std::string& s, int n);              // CUF, ECMA-48 8.3.20
+void cursor_backward(std::string& s, int n);             // CUB, ECMA-48 8.3.18
+void cursor_up(std::string& s, int n);                   // CUU, ECMA-48 8.3.22
+void cursor_down(std::string& s, int n);                 // CUD, ECMA-48 8.3.19
+void line_position(std::string& s, int row);             // VPA, ECMA-48 8.3.158
+
+void erase_line(std::string& s);      // EL to the line's end, ECMA-48 8.3.41
+void erase_below(std::string& s);     // ED to the screen's end, ECMA-48 8.3.39
+void erase_display(std::string& s);   // ED of the whole screen, ECMA-48 8.3.39
+void erase_chars(std::string& s, int n);   // ECH, ECMA-48 8.3.38
+void delete_chars(std::string& s, int n);  // DCH, ECMA-48 8.3.26
+void insert_chars(std::string& s, int n);  // ICH, ECMA-48 8.3.64
+void delete_lines(std::string& s, int n);  // DL, ECMA-48 8.3.32
+void insert_lines(std::string& s, int n);  // IL, ECMA-48 8.3.67
+
+// DECSTBM, the DEC scroll region (rows top..bottom); not in ECMA-48.
+void scroll_region(std::string& s, int top, int bottom);
+// DECSTBM without parameters: the whole screen scrolls again.
+void reset_scroll_region(std::string& s);
+
+void sgr(std::string& s, std::string_view params);  // SGR, ECMA-48 8.3.117
+
+// DEC private modes, set (DECSET) or reset (DECRST); not in ECMA-48.
+constexpr int kCursorVisible = 25;   // DECTCEM
+constexpr int kAutowrap = 7;         // DECAWM
+constexpr int kAlternateScreen = 1049;
+void dec_mode(std::string& s, int mode, bool on);
+// DECSCUSR, the cursor's shape (0 the terminal's own); not in ECMA-48.
+void cursor_style(std::string& s, int style);
+// The Linux console's own cursor size (0 its default) and palette reset.
+void console_cursor(std::string& s, int size);
+void console_palette_reset(std::string& s);
+
+// G0 designation (ECMA-35): DEC special graphics, and ASCII back.
+void line_drawing_on(std::string& s);
+void line_drawing_off(std::string& s);
+
+}  // namespace kalip::render::seq
