@@ -76,20 +76,52 @@ void append_utf8(std::string& out, char32_t u) {
   }
 }
 
+int decode_utf8(const std::uint8_t* p, std::size_t n, char32_t& cp) {
+  const std::uint8_t b = p[0];
+  int len = 0;
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  } else if (b < 0xC2) {
+    return -1;  // continuation byte or overlong lead
+  } else if (b < 0xE0) {
+    len = 2, cp = b & 0x1Fu;
+  } else if (b < 0xF0) {
+    len = 3, cp = b & 0x0Fu;
+  } else if (b < 0xF5) {
+    len = 4, cp = b & 0x07u;
+  } else {
+    return -1;
+  }
+  for (int i = 1; i < len; ++i) {
+    if (static_cast<std::size_t>(i) >= n) return 0;
+    const std::uint8_t c = p[i];
+    if ((c & 0xC0) != 0x80) return -1;
+    if (i == 1) {
+      // Overlong forms, surrogates and code points past U+10FFFF.
+      if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0) ||
+          (b == 0xF0 && c < 0x90) || (b == 0xF4 && c >= 0x90))
+        return -1;
+    }
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  return len;
+}
+
 std::string text(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
+  const auto* p = reinterpret_cast<const std::uint8_t*>(utf8.data());
   for (std::size_t i = 0; i < utf8.size();) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    char32_t u = b;
-    int extra = 0;
-    if (b >= 0xF0) { u = b & 0x07; extra = 3; }
-    else if (b >= 0xE0) { u = b & 0x0F; extra = 2; }
-    else if (b >= 0xC0) { u = b & 0x1F; extra = 1; }
-    ++i;
-    for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
-      u = (u << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    int c = u < 0x80 ? static_cast<int>(u) : from_unicode(u);
+    char32_t u = 0;
+    const int len = decode_utf8(p + i, utf8.size() - i, u);
+    if (len <= 0) {
+      out += '?';
+      i += len < 0 ? 1 : utf8.size() - i;
+      continue;
+    }
+    i += static_cast<std::size_t>(len);
+    const int c = u < 0x80 ? static_cast<int>(u) : from_unicode(u);
     out += static_cast<char>(c < 0 ? '?' : c);
   }
   return out;

@@ -2,6 +2,7 @@
 // program is held in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,9 +20,14 @@ char32_t glyph(std::uint8_t code);
 // typed on a keyboard never map onto the graphics glyphs of codes 1..31.
 int from_unicode(char32_t u);
 
+// Decodes one UTF-8 character at p (n > 0 bytes): its length, 0 when the
+// input ends inside it, -1 when the first byte starts no valid character
+// (overlong forms, surrogates and code points past U+10FFFF included).
+int decode_utf8(const std::uint8_t* p, std::size_t n, char32_t& cp);
+
 // Converts UTF-8 source text (the literals of the screens) to code page 857.
 // ASCII, control characters included, stays as it is; a character the
-// code page lacks becomes '?'.
+// code page lacks, or a byte that starts none, becomes '?'.
 std::string text(std::string_view utf8);
 
 // Converts code page 857 text to UTF-8 through the glyphs above.

@@ -8,6 +8,10 @@
 
 #include "terminal/keys.h"
 
+namespace kalip::keyform {
+struct Params;
+}
+
 namespace kalip {
 
 class KeyDecoder {
@@ -49,7 +53,6 @@ class KeyDecoder {
   void set_keyboard_protocol(bool on);
 
  private:
-  struct Params;
   std::size_t step(const std::uint8_t* p, std::size_t n, bool force,
                    std::vector<InputEvent>& out);
   std::size_t escape(const std::uint8_t* p, std::size_t n, bool force,
@@ -58,10 +61,8 @@ class KeyDecoder {
                   bool force, bool alt, std::vector<InputEvent>& out);
   std::size_t ss3(const std::uint8_t* p, std::size_t n, std::size_t start,
                   bool force, bool alt, std::vector<InputEvent>& out);
-  void csi_final(std::uint8_t marker, const Params& params, std::uint8_t final,
-                 bool alt, std::vector<InputEvent>& out);
-  void protocol_key(const Params& params, bool alt,
-                    std::vector<InputEvent>& out);
+  void csi_key(std::uint8_t marker, const keyform::Params& params,
+               std::uint8_t final_byte, bool alt, std::vector<InputEvent>& out);
 
   std::vector<std::uint8_t> pending_;
   std::int64_t pending_since_ = 0;

@@ -70,5 +70,12 @@ TEST(Cp857Test, TurkishTextsConvertBothWays) {
   EXPECT_EQ(cp857::from_unicode(U'ş'), 0x9F);
 }
 
+TEST(Cp857Test, BrokenUtf8InTextsBecomesQuestionMarks) {
+  EXPECT_EQ(cp857::text("a\xFF" "b"), "a?b");
+  EXPECT_EQ(cp857::text("\xC0\xAF"), "??");  // an overlong "/"
+  EXPECT_EQ(cp857::text("x\xE2\x82"), "x?");  // cut off at the end
+  EXPECT_EQ(cp857::text("\xED\xA0\x80" "y"), "???y");  // a surrogate
+}
+
 }  // namespace
 }  // namespace kalip
