@@ -5,45 +5,20 @@
 #include "dies/cutting/cutting.h"
 #include "dies/drawing/drawing.h"
 #include "dies/flanging/flanging.h"
+#include "screens/boxes.h"
 
 namespace kalip::dies {
 
-using shell::Frame;
-using shell::Next;
-
 const shell::Menu& main_menu() {
   static const shell::Menu menu{
-      "main menu",
-      26,
-      {
-          {4, "╔═════════════════════════╗"},
-          {5, "║     KALIP  HESAPLARI    ║"},
-          {6, "╚═════════════════════════╝"},
-      },
-      {
-          {7, "╔═══╦═════════════════════╗"},
-          {8, "║ 1 ║ KESME KALIPLARI     ║"},
-          {9, "╠═══╬═════════════════════╣"},
-          {10, "║ 2 ║ BÜKME KALIPLARI     ║"},
-          {11, "╠═══╬═════════════════════╣"},
-          {12, "║ 3 ║ ÇEKME KALIPLARI     ║"},
-          {13, "╠═══╬═════════════════════╣"},
-          {14, "║ 4 ║ KENARLAMA KALIPLARI ║"},
-          {15, "╠═══╬═════════════════════╣"},
-          {16, "║ 5 ║ YUVARLAMA KALIPLARI ║"},
-          {17, "╠═══╬═════════════════════╣"},
-          {18, "║ 6 ║ Ç I K I Ş           ║"},
-          {19, "╚═══╩═════════════════════╝"},
-      },
-      21,
-      {
-          Next::to(dies::cutting::menu),
-          Next::to(dies::bending::menu),
-          Next::to(dies::drawing::menu),
-          Next::to(dies::flanging::menu),
-          Next::to(dies::curling::menu),
-          Next::to(Frame::Closing),
-      },
+      .name = "main menu",
+      .title = shell::title(4, 25, "     KALIP  HESAPLARI"),
+      .items = shell::items(7, 21, {"KESME KALIPLARI", "BÜKME KALIPLARI", "ÇEKME KALIPLARI",
+                                    "KENARLAMA KALIPLARI", "YUVARLAMA KALIPLARI",
+                                    "Ç I K I Ş"}),
+      .choices = {shell::Next::to(cutting::menu), shell::Next::to(bending::menu),
+                  shell::Next::to(drawing::menu), shell::Next::to(flanging::menu),
+                  shell::Next::to(curling::menu), shell::Next::to(shell::Frame::Closing)},
   };
   return menu;
 }

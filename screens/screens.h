@@ -77,7 +77,7 @@ struct Next {
 struct Menu {
   const char* name;           // for test messages
   int column = 26;
-  std::vector<Line> title;    // the three lines of the title box
+  std::array<Line, 3> title;  // the title box
   std::vector<Line> items;    // every line of the item box
   int prompt_row = 21;
   std::vector<Next> choices;
@@ -90,9 +90,28 @@ struct Prompt {
   Num target;
 };
 
+// A number as one calculation names it, kept in a cell it may share with
+// other calculations: the cells are shared, the names are not. A prompt
+// writes the cell.
+struct Input {
+  Num cell;
+  constexpr operator Num() const { return cell; }  // NOLINT: a prompt's target
+};
+
+// What a formula reads: its own inputs, each in the extended format, so no
+// step of a formula can fall back to single precision.
+class Inputs {
+ public:
+  explicit Inputs(const Numbers& numbers) : numbers_(numbers) {}
+  Ext operator[](Input in) const { return numbers_[in.cell]; }
+
+ private:
+  const Numbers& numbers_;
+};
+
 // A formula: evaluated in the extended format from the numbers its input
 // screen has just written.
-using Formula = Ext (*)(const Numbers&);
+using Formula = Ext (*)(Inputs);
 
 // A line of the result box; with a formula the value follows the text on
 // the same row.
@@ -104,6 +123,12 @@ struct ResultLine {
 
 enum class Notice : std::uint8_t { Continue, Wait };
 
+// Where a failing formula is reported, as the report shows it: segment and
+// offset.
+constexpr std::uint32_t location(std::uint16_t segment, std::uint16_t offset) {
+  return std::uint32_t{segment} << 16 | offset;
+}
+
 // An input screen and the result screen that follows it.
 struct Calculation {
   const char* name;            // for test messages
@@ -112,14 +137,19 @@ struct Calculation {
   std::array<Line, 3> input_title;
   std::vector<Prompt> prompts;
   bool plain = false;          // prompts without "? "
-  // Result screen (column 26).
-  std::array<Line, 3> result_title;
+  // Result screen (column 26); its title is the input screen's unless
+  // given.
+  std::array<Line, 3> result_title{};
   Notice notice = Notice::Continue;
   std::vector<ResultLine> result_box;
   int wait_seconds = 10;
   const Menu* back = nullptr;  // the menu the calculation was chosen from
   // Where a failing formula is reported; the n-th value adds n.
   std::uint32_t location = 0;
+
+  const std::array<Line, 3>& shown_result_title() const {
+    return result_title[0].text ? result_title : input_title;
+  }
 };
 
 }  // namespace kalip::shell

@@ -97,7 +97,7 @@ void result_box(Screen& s, const Numbers& numbers, const Calculation& calc) {
     s.print(screen_text(l.text), false);
     float v = 0;
     try {
-      v = l.value(numbers).to_single();
+      v = l.value(Inputs{numbers}).to_single();
     } catch (RunTimeError& e) {
       e.location = calc.location + index;
       throw;
@@ -137,7 +137,7 @@ Next result_screen(Console& console, const Numbers& numbers, const Calculation& 
     wait_notice(s);
   else
     continue_notice(s);
-  title_box(s, kColumn, calc.result_title);
+  title_box(s, kColumn, calc.shown_result_title());
   result_box(s, numbers, calc);
   result_wait(console, calc.wait_seconds);
   return Next::to(*calc.back);

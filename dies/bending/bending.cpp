@@ -1,60 +1,50 @@
 // The bending menu and the bending force.
 #include "dies/bending/bending.h"
 
+#include "screens/boxes.h"
+
 namespace kalip::dies::bending {
 namespace {
 
 using shell::Num;
 
+namespace force_in {
+constexpr shell::Input edge1{Num::Edge1}, edge2{Num::Edge2}, edge3{Num::Edge3},
+    edge4{Num::Edge4}, edge5{Num::Edge5}, total_edge{Num::TotalEdge};
+constexpr shell::Input thickness{Num::SheetThickness};
+constexpr shell::Input tensile_strength{Num::TensileStrength};
+}  // namespace force_in
+
 // The total edge length is a term of its own, added to the five edges.
-Ext bending_force(const shell::Numbers& n) {
-  const Ext sum = Ext(n[Num::Edge1]) + n[Num::Edge2] + n[Num::Edge3] +
-                  n[Num::Edge4] + n[Num::Edge5] + n[Num::TotalEdge];
-  return sum * 0.22f * n[Num::SheetThickness] * n[Num::TensileStrength];
+Ext bending_force(shell::Inputs in) {
+  using namespace force_in;
+  const Ext sum = in[edge1] + in[edge2] + in[edge3] + in[edge4] + in[edge5] + in[total_edge];
+  return sum * 0.22f * in[thickness] * in[tensile_strength];
 }
 
 }  // namespace
 
 const shell::Menu menu{
     .name = "bending",
-    .column = 26,
-    .title = {{7, "╔════════════════════════╗"},
-              {8, "║    BÜKME KALIPLARI     ║"},
-              {9, "╚════════════════════════╝"}},
-    .items = {{10, "╔═══╦═════════════════════╗"},
-              {11, "║ 1 ║ BÜKME KUVVETİ       ║"},
-              {12, "╠═══╬═════════════════════╣"},
-              {13, "║ 2 ║ A N A  M E N Ü      ║"},
-              {14, "╚═══╩═════════════════════╝"}},
-    .prompt_row = 21,
+    .title = shell::title(7, 24, "    BÜKME KALIPLARI"),
+    .items = shell::items(10, 21, {"BÜKME KUVVETİ", "A N A  M E N Ü"}),
     .choices = {shell::Next::input(force), shell::Next::to(shell::Frame::MainMenu)},
 };
 
 const shell::Calculation force{
     .name = "bending force",
-    .input_column = 26,
-    .input_title = {{{7, "╔═══════════════╗"},
-                     {8, "║ BÜKME KUVVETİ ║"},
-                     {9, "╚═══════════════╝"}}},
-    .prompts = {{12, "1. KENAR                :", Num::Edge1},
-                {13, "2. KENAR                :", Num::Edge2},
-                {14, "3. KENAR                :", Num::Edge3},
-                {15, "4. KENAR                :", Num::Edge4},
-                {16, "5. KENAR                :", Num::Edge5},
-                {17, "TOPLAM KENAR            :", Num::TotalEdge},
-                {18, "SAÇ KALINLIĞI           :", Num::SheetThickness},
-                {19, "ÇEKME DAYANIMI          :", Num::TensileStrength}},
-    .plain = false,
-    .result_title = {{{7, "╔═══════════════╗"},
-                      {8, "║ BÜKME KUVVETİ ║"},
-                      {9, "╚═══════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔════════════════╗"},
-                   {11, "║ BÜKME KUVVETİ: ║", bending_force},
-                   {12, "╚════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "BÜKME KUVVETİ"),
+    .prompts = {{12, "1. KENAR                :", force_in::edge1},
+                {13, "2. KENAR                :", force_in::edge2},
+                {14, "3. KENAR                :", force_in::edge3},
+                {15, "4. KENAR                :", force_in::edge4},
+                {16, "5. KENAR                :", force_in::edge5},
+                {17, "TOPLAM KENAR            :", force_in::total_edge},
+                {18, "SAÇ KALINLIĞI           :", force_in::thickness},
+                {19, "ÇEKME DAYANIMI          :", force_in::tensile_strength}},
+    .result_box = shell::result(10, "BÜKME KUVVETİ:", bending_force),
     .back = &menu,
-    .location = 0x2B010000,
+    .location = shell::location(0x2B01, 0x0000),
 };
 
 }  // namespace kalip::dies::bending

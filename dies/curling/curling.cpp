@@ -2,6 +2,8 @@
 // curling force and the length entering the curl.
 #include "dies/curling/curling.h"
 
+#include "screens/boxes.h"
+
 namespace kalip::dies::curling {
 namespace {
 
@@ -9,45 +11,56 @@ using shell::Num;
 
 // The coefficient K is kept in the menu choice: the next menu key
 // overwrites it before anything else reads it.
-Ext neutral_axis_radius(const shell::Numbers& n) {
-  return Ext(n[Num::CornerRadius]) - Ext(n[Num::MenuChoice]) * n[Num::SheetThickness];
+namespace neutral_in {
+constexpr shell::Input outer_radius{Num::CornerRadius};
+constexpr shell::Input coefficient{Num::MenuChoice};
+constexpr shell::Input thickness{Num::SheetThickness};
+}  // namespace neutral_in
+
+Ext neutral_axis_radius(shell::Inputs in) {
+  using namespace neutral_in;
+  return in[outer_radius] - in[coefficient] * in[thickness];
 }
 
-Ext developed(const shell::Numbers& n) {
-  return Ext(n[Num::CurledLength]) + n[Num::ShortSide];
+namespace developed_in {
+constexpr shell::Input curled{Num::CurledLength};
+constexpr shell::Input not_curled{Num::ShortSide};
+}  // namespace developed_in
+
+Ext developed(shell::Inputs in) { return in[developed_in::curled] + in[developed_in::not_curled]; }
+
+namespace force_in {
+constexpr shell::Input width{Num::ShearStrength};
+constexpr shell::Input neutral_radius{Num::CornerRadius};
+constexpr shell::Input thickness{Num::SheetThickness};
+constexpr shell::Input tensile_strength{Num::TensileStrength};
+}  // namespace force_in
+
+Ext curling_force(shell::Inputs in) {
+  using namespace force_in;
+  const Ext divisor = 0.9f * in[neutral_radius] * 4.0f;
+  const Ext s = in[thickness];
+  return in[tensile_strength] / divisor * in[width] * s * s;
 }
 
-Ext curling_force(const shell::Numbers& n) {
-  const Ext divisor = Ext(0.9f) * n[Num::CornerRadius] * 4.0f;
-  const Ext s = n[Num::SheetThickness];
-  return Ext(n[Num::TensileStrength]) / divisor * n[Num::ShearStrength] * s * s;
-}
+namespace entering_in {
+constexpr shell::Input neutral_radius{Num::CornerRadius};
+constexpr shell::Input angle{Num::ShortSide};
+}  // namespace entering_in
 
 // 3.14, not pi: the single nearest to 3.14.
-Ext entering(const shell::Numbers& n) {
-  return Ext(3.14f) * n[Num::CornerRadius] * n[Num::ShortSide] / 180.0f;
+Ext entering(shell::Inputs in) {
+  using namespace entering_in;
+  return 3.14f * in[neutral_radius] * in[angle] / 180.0f;
 }
 
 }  // namespace
 
 const shell::Menu menu{
     .name = "curling",
-    .column = 26,
-    .title = {{4, "╔═════════════════════════╗"},
-              {5, "║   YUVARLAMA KALIPLARI   ║"},
-              {6, "╚═════════════════════════╝"}},
-    .items = {{7, "╔═══╦══════════════════════════════╗"},
-              {8, "║ 1 ║ TARAFSIZ EKSEN RADÜSÜ        ║"},
-              {9, "╠═══╬══════════════════════════════╣"},
-              {10, "║ 2 ║ AÇILIM BOYU                  ║"},
-              {11, "╠═══╬══════════════════════════════╣"},
-              {12, "║ 3 ║ YUVARLAMA KUVVETİ            ║"},
-              {13, "╠═══╬══════════════════════════════╣"},
-              {14, "║ 4 ║ YUVARLAMAYA GİREN PARÇA BOYU ║"},
-              {15, "╠═══╬══════════════════════════════╣"},
-              {16, "║ 5 ║  A N A M E N Ü               ║"},
-              {17, "╚═══╩══════════════════════════════╝"}},
-    .prompt_row = 21,
+    .title = shell::title(4, 25, "   YUVARLAMA KALIPLARI"),
+    .items = shell::items(7, 30, {"TARAFSIZ EKSEN RADÜSÜ", "AÇILIM BOYU", "YUVARLAMA KUVVETİ",
+                                  "YUVARLAMAYA GİREN PARÇA BOYU", " A N A M E N Ü"}),
     .choices = {shell::Next::input(neutral_radius), shell::Next::input(developed_length),
                 shell::Next::input(force), shell::Next::input(entering_length),
                 shell::Next::to(shell::Frame::MainMenu)},
@@ -55,89 +68,45 @@ const shell::Menu menu{
 
 const shell::Calculation neutral_radius{
     .name = "neutral-axis radius",
-    .input_column = 26,
-    .input_title = {{{7, "╔═══════════════════════╗"},
-                     {8, "║ TARAFSIZ EKSEN RADÜSÜ ║"},
-                     {9, "╚═══════════════════════╝"}}},
-    .prompts = {{12, "DIŞ BÜKÜM RADÜSÜ :", Num::CornerRadius},
-                {13, "KATSAYI          :", Num::MenuChoice},
-                {14, "SAÇ KALINLIĞI    :", Num::SheetThickness}},
-    .plain = false,
-    .result_title = {{{7, "╔═══════════════════════╗"},
-                      {8, "║ TARAFSIZ EKSEN RADÜSÜ ║"},
-                      {9, "╚═══════════════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔═════════════════════════╗"},
-                   {11, "║ TARAFSIZ EKSEN RADÜSÜ : ║", neutral_axis_radius},
-                   {12, "╚═════════════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "TARAFSIZ EKSEN RADÜSÜ"),
+    .prompts = {{12, "DIŞ BÜKÜM RADÜSÜ :", neutral_in::outer_radius},
+                {13, "KATSAYI          :", neutral_in::coefficient},
+                {14, "SAÇ KALINLIĞI    :", neutral_in::thickness}},
+    .result_box = shell::result(10, "TARAFSIZ EKSEN RADÜSÜ :", neutral_axis_radius),
     .back = &menu,
-    .location = 0x5E010000,
+    .location = shell::location(0x5E01, 0x0000),
 };
 
 const shell::Calculation developed_length{
     .name = "developed length",
-    .input_column = 26,
-    .input_title = {{{7, "╔═════════════╗"},
-                     {8, "║ AÇILIM BOYU ║"},
-                     {9, "╚═════════════╝"}}},
-    .prompts = {{12, "YUVARLAMAYA GİREN PARÇA BOYU    :", Num::CurledLength},
-                {13, "YUVARLAMAYA GİRMEYEN PARÇA BOYU :", Num::ShortSide}},
-    .plain = false,
-    .result_title = {{{7, "╔═════════════╗"},
-                      {8, "║ AÇILIM BOYU ║"},
-                      {9, "╚═════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔═══════════════╗"},
-                   {11, "║ AÇILIM BOYU : ║", developed},
-                   {12, "╚═══════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "AÇILIM BOYU"),
+    .prompts = {{12, "YUVARLAMAYA GİREN PARÇA BOYU    :", developed_in::curled},
+                {13, "YUVARLAMAYA GİRMEYEN PARÇA BOYU :", developed_in::not_curled}},
+    .result_box = shell::result(10, "AÇILIM BOYU :", developed),
     .back = &menu,
-    .location = 0x5E020000,
+    .location = shell::location(0x5E02, 0x0000),
 };
 
 const shell::Calculation force{
     .name = "curling force",
-    .input_column = 26,
-    .input_title = {{{7, "╔═══════════════════╗"},
-                     {8, "║ YUVARLAMA KUVVETİ ║"},
-                     {9, "╚═══════════════════╝"}}},
-    .prompts = {{12, "YUVARLAMA GENİŞLİĞİ   :", Num::ShearStrength},
-                {13, "TARAFSIZ EKSEN RADÜSÜ :", Num::CornerRadius},
-                {14, "SAÇ KALINLIĞI         :", Num::SheetThickness},
-                {15, "ÇEKME DAYANIMI        :", Num::TensileStrength}},
-    .plain = false,
-    .result_title = {{{7, "╔═══════════════════╗"},
-                      {8, "║ YUVARLAMA KUVVETİ ║"},
-                      {9, "╚═══════════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔═════════════════════╗"},
-                   {11, "║ YUVARLAMA KUVVETİ : ║", curling_force},
-                   {12, "╚═════════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "YUVARLAMA KUVVETİ"),
+    .prompts = {{12, "YUVARLAMA GENİŞLİĞİ   :", force_in::width},
+                {13, "TARAFSIZ EKSEN RADÜSÜ :", force_in::neutral_radius},
+                {14, "SAÇ KALINLIĞI         :", force_in::thickness},
+                {15, "ÇEKME DAYANIMI        :", force_in::tensile_strength}},
+    .result_box = shell::result(10, "YUVARLAMA KUVVETİ :", curling_force),
     .back = &menu,
-    .location = 0x5E030000,
+    .location = shell::location(0x5E03, 0x0000),
 };
 
 const shell::Calculation entering_length{
     .name = "length entering the curl",
-    .input_column = 26,
-    .input_title = {{{7, "╔═══════════════════════╗"},
-                     {8, "║ YUVARLAMAYA GİREN BOY ║"},
-                     {9, "╚═══════════════════════╝"}}},
-    .prompts = {{12, "TARAFSIZ EKSEN RADÜSÜ :", Num::CornerRadius},
-                {13, "YUVARLAMA AÇISI       :", Num::ShortSide}},
-    .plain = false,
-    .result_title = {{{7, "╔═══════════════════════╗"},
-                      {8, "║ YUVARLAMAYA GİREN BOY ║"},
-                      {9, "╚═══════════════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔═════════════════════════╗"},
-                   {11, "║ YUVARLAMAYA GİREN BOY : ║", entering},
-                   {12, "╚═════════════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "YUVARLAMAYA GİREN BOY"),
+    .prompts = {{12, "TARAFSIZ EKSEN RADÜSÜ :", entering_in::neutral_radius},
+                {13, "YUVARLAMA AÇISI       :", entering_in::angle}},
+    .result_box = shell::result(10, "YUVARLAMAYA GİREN BOY :", entering),
     .back = &menu,
-    .location = 0x5E040000,
+    .location = shell::location(0x5E04, 0x0000),
 };
 
 }  // namespace kalip::dies::curling

@@ -1,279 +1,167 @@
+// The cutting menu, the clearance and punch-length menus, the cutting
+// clearance, the cutting and stripping force and the punch length.
 #include "dies/cutting/cutting.h"
 
+#include "screens/boxes.h"
+
 namespace kalip::dies::cutting {
-
-using shell::Calculation;
-using shell::Line;
-using shell::Menu;
-using shell::Next;
-using shell::Notice;
-using shell::Num;
-using shell::Numbers;
-
 namespace {
+
+using shell::Num;
 
 // Formulas, in the order the operations have always been done; every
 // constant is a single-precision value.
 
-Ext clearance_up_to_3mm(const Numbers& n) {
-  return sqrt(Ext(n[Num::ShearStrength])) * Ext(0.005f) * Ext(n[Num::SheetThickness]);
+namespace clearance_in {
+constexpr shell::Input shear_strength{Num::ShearStrength};
+constexpr shell::Input thickness{Num::SheetThickness};
+}  // namespace clearance_in
+
+Ext clearance_up_to_3mm(shell::Inputs in) {
+  using namespace clearance_in;
+  return sqrt(in[shear_strength]) * 0.005f * in[thickness];
 }
 
-Ext clearance_above_3mm(const Numbers& n) {
-  return (Ext(n[Num::SheetThickness]) * Ext(0.015f) + Ext(-0.000225f)) *
-         sqrt(Ext(n[Num::ShearStrength])) / Ext(2.0f);
+Ext clearance_above_3mm(shell::Inputs in) {
+  using namespace clearance_in;
+  return (in[thickness] * 0.015f - 0.000225f) * sqrt(in[shear_strength]) / 2.0f;
 }
 
-Ext cut_length(const Numbers& n) {
-  return Ext(n[Num::Edge1]) + Ext(n[Num::Edge2]) + Ext(n[Num::Edge3]) + Ext(n[Num::Edge4]) +
-         Ext(n[Num::Edge5]) + Ext(n[Num::TotalEdge]);
+namespace force_in {
+constexpr shell::Input thickness{Num::SecondSheetThickness};
+constexpr shell::Input edge1{Num::Edge1}, edge2{Num::Edge2}, edge3{Num::Edge3},
+    edge4{Num::Edge4}, edge5{Num::Edge5}, total_edge{Num::TotalEdge};
+}  // namespace force_in
+
+Ext cut_length(shell::Inputs in) {
+  using namespace force_in;
+  return in[edge1] + in[edge2] + in[edge3] + in[edge4] + in[edge5] + in[total_edge];
 }
 
-Ext cutting_force_kg(const Numbers& n) {
-  return cut_length(n) * Ext(n[Num::SecondSheetThickness]) * Ext(42.0f);
+Ext cutting_force_kg(shell::Inputs in) {
+  return cut_length(in) * in[force_in::thickness] * 42.0f;
 }
 
 // One fifth of the cutting force, the product worked out again.
-Ext stripping_force_kg(const Numbers& n) {
-  return cut_length(n) * Ext(n[Num::SecondSheetThickness]) * Ext(42.0f) / Ext(5.0f);
+Ext stripping_force_kg(shell::Inputs in) {
+  return cut_length(in) * in[force_in::thickness] * 42.0f / 5.0f;
 }
+
+namespace punch_in {
+constexpr shell::Input force{Num::KnownCuttingForce};
+constexpr shell::Input elastic_modulus{Num::ElasticModulus};
+constexpr shell::Input moment_of_inertia{Num::MomentOfInertia};
+}  // namespace punch_in
 
 // Euler's buckling length with pi taken as 3.14: k is 3.14 squared in single
 // precision for a free punch, twice that for a punch in a bushing.
-Ext punch_length(const Numbers& n, float k) {
-  return sqrt(Ext(k) * Ext(n[Num::ElasticModulus]) * Ext(n[Num::MomentOfInertia]) /
-              Ext(n[Num::KnownCuttingForce]));
+Ext punch_length(shell::Inputs in, float k) {
+  using namespace punch_in;
+  return sqrt(k * in[elastic_modulus] * in[moment_of_inertia] / in[force]);
 }
-Ext punch_length_free(const Numbers& n) { return punch_length(n, 9.859601f); }
-Ext punch_length_guided(const Numbers& n) { return punch_length(n, 19.719202f); }
-
-const std::vector<shell::Prompt> kPunchPrompts = {
-    {11, "KESME KUVVETİ (KG)      :", Num::KnownCuttingForce},
-    {12, "ELASTİKİYET MODÜLÜ (21500 KG/MM²) :", Num::ElasticModulus},
-    {13, "ATALET MOMENTİ (MM4) :", Num::MomentOfInertia},
-};
-
-constexpr std::array<Line, 3> kPunchResultTitle = {{
-    {7, "╔════════════╗"},
-    {8, "║ ZIMBA BOYU ║"},
-    {9, "╚════════════╝"},
-}};
-
-std::vector<shell::ResultLine> punch_result_box(shell::Formula f) {
-  return {
-      {10, "╔═══════════════╗"},
-      {11, "║ Zımba Boyu  : ║", f},
-      {12, "╚═══════════════╝"},
-  };
-}
-
-constexpr std::array<Line, 3> kClearanceTitle = {{
-    {7, "╔═══════════════╗"},
-    {8, "║ KESME BOŞLUĞU ║"},
-    {9, "╚═══════════════╝"},
-}};
+Ext punch_length_free(shell::Inputs in) { return punch_length(in, 9.859601f); }
+Ext punch_length_guided(shell::Inputs in) { return punch_length(in, 19.719202f); }
 
 const std::vector<shell::Prompt> kClearancePrompts = {
-    {11, "KESME MUKAVEMETİ (KG/MM²) :", Num::ShearStrength},
-    {12, "SAÇ KALINLIĞI             :", Num::SheetThickness},
+    {11, "KESME MUKAVEMETİ (KG/MM²) :", clearance_in::shear_strength},
+    {12, "SAÇ KALINLIĞI             :", clearance_in::thickness},
 };
 
-std::vector<shell::ResultLine> clearance_result_box(shell::Formula f) {
-  return {
-      {10, "╔═════════════════╗"},
-      {11, "║ Kesme Boşluğu : ║", f},
-      {12, "╚═════════════════╝"},
-  };
-}
+const std::vector<shell::Prompt> kPunchPrompts = {
+    {11, "KESME KUVVETİ (KG)      :", punch_in::force},
+    {12, "ELASTİKİYET MODÜLÜ (21500 KG/MM²) :", punch_in::elastic_modulus},
+    {13, "ATALET MOMENTİ (MM4) :", punch_in::moment_of_inertia},
+};
 
 }  // namespace
 
-const Menu menu{
-    .name = "cutting menu",
-    .column = 26,
-    .title =
-        {
-            {5, "╔════════════════════════╗"},
-            {6, "║    KESME KALIPLARI     ║"},
-            {7, "╚════════════════════════╝"},
-        },
-    .items =
-        {
-            {8, "╔═══╦════════════════════╗"},
-            {9, "║ 1 ║ KESME BOŞLUĞU      ║"},
-            {10, "╠═══╬════════════════════╣"},
-            {11, "║ 2 ║ KESME KUVVETİ      ║"},
-            {12, "╠═══╬════════════════════╣"},
-            {13, "║ 3 ║ ZIMBA BOYU         ║"},
-            {14, "╠═══╬════════════════════╣"},
-            {15, "║ 4 ║ A N A  M E N Ü     ║"},
-            {16, "╚═══╩════════════════════╝"},
-        },
-    .prompt_row = 21,
-    .choices =
-        {
-            Next::to(clearance_menu),
-            Next::input(cutting_force),
-            Next::to(punch_menu),
-            Next::to(shell::Frame::MainMenu),
-        },
+const shell::Menu menu{
+    .name = "cutting",
+    .title = shell::title(5, 24, "    KESME KALIPLARI"),
+    .items = shell::items(8, 20, {"KESME BOŞLUĞU", "KESME KUVVETİ", "ZIMBA BOYU",
+                                  "A N A  M E N Ü"}),
+    .choices = {shell::Next::to(clearance_menu), shell::Next::input(cutting_force),
+                shell::Next::to(punch_menu), shell::Next::to(shell::Frame::MainMenu)},
 };
 
-const Menu clearance_menu{
-    .name = "clearance menu",
-    .column = 26,
-    .title =
-        {
-            {5, "╔════════════════════════╗"},
-            {6, "║    KESME BOŞLUĞU       ║"},
-            {7, "╚════════════════════════╝"},
-        },
-    .items =
-        {
-            {11, "╔═══╦═══════════════════════════╗"},
-            {12, "║ 1 ║ 3mm'ye Kadar Saçlar için  ║"},
-            {13, "╠═══╬═══════════════════════════╣"},
-            {14, "║ 2 ║ 3mm'den Büyük Saçlar için ║"},
-            {15, "╠═══╬═══════════════════════════╣"},
-            {16, "║ 3 ║   A N A  M E N Ü          ║"},
-            {17, "╚═══╩═══════════════════════════╝"},
-        },
-    .prompt_row = 21,
+const shell::Menu clearance_menu{
+    .name = "cutting clearance",
+    .title = shell::title(5, 24, "    KESME BOŞLUĞU"),
+    .items = shell::items(11, 27, {"3mm'ye Kadar Saçlar için", "3mm'den Büyük Saçlar için",
+                                   "  A N A  M E N Ü"}),
     // The last item is labelled as the main menu and leads to the cutting menu.
-    .choices =
-        {
-            Next::input(clearance_thin),
-            Next::input(clearance_thick),
-            Next::to(menu),
-        },
+    .choices = {shell::Next::input(clearance_thin), shell::Next::input(clearance_thick),
+                shell::Next::to(menu)},
 };
 
-const Menu punch_menu{
-    .name = "punch-length menu",
-    .column = 26,
-    .title =
-        {
-            {5, "╔════════════════╗"},
-            {6, "║   ZIMBA BOYU   ║"},
-            {7, "╚════════════════╝"},
-        },
-    .items =
-        {
-            {11, "╔═══╦═══════════════════════════╗"},
-            {12, "║ 1 ║ Zımba Burç İçinde Değilse ║"},
-            {13, "╠═══╬═══════════════════════════╣"},
-            {14, "║ 2 ║ Zımba Burç İçinde İse     ║"},
-            {15, "╠═══╬═══════════════════════════╣"},
-            {16, "║ 3 ║   A N A  M E N Ü          ║"},
-            {17, "╚═══╩═══════════════════════════╝"},
-        },
-    .prompt_row = 21,
-    .choices =
-        {
-            Next::input(punch_free),
-            Next::input(punch_guided),
-            Next::to(menu),
-        },
+const shell::Menu punch_menu{
+    .name = "punch length",
+    .title = shell::title(5, 16, "   ZIMBA BOYU"),
+    .items = shell::items(11, 27, {"Zımba Burç İçinde Değilse", "Zımba Burç İçinde İse",
+                                   "  A N A  M E N Ü"}),
+    .choices = {shell::Next::input(punch_free), shell::Next::input(punch_guided),
+                shell::Next::to(menu)},
 };
 
-const Calculation clearance_thin{
+const shell::Calculation clearance_thin{
     .name = "cutting clearance, sheets up to 3 mm",
-    .input_column = 26,
-    .input_title = kClearanceTitle,
+    .input_title = shell::title(7, "KESME BOŞLUĞU"),
     .prompts = kClearancePrompts,
     .plain = true,
-    .result_title = kClearanceTitle,
-    .notice = Notice::Continue,
-    .result_box = clearance_result_box(clearance_up_to_3mm),
-    .wait_seconds = 10,
+    .result_box = shell::result(10, "Kesme Boşluğu :", clearance_up_to_3mm),
     .back = &clearance_menu,
-    .location = 0x1A2B0310,
+    .location = shell::location(0x1A2B, 0x0310),
 };
 
-const Calculation clearance_thick{
+const shell::Calculation clearance_thick{
     .name = "cutting clearance, sheets above 3 mm",
-    .input_column = 26,
-    .input_title = kClearanceTitle,
+    .input_title = shell::title(7, "KESME BOŞLUĞU"),
     .prompts = kClearancePrompts,
     .plain = true,
-    .result_title = kClearanceTitle,
-    .notice = Notice::Continue,
-    .result_box = clearance_result_box(clearance_above_3mm),
-    .wait_seconds = 10,
+    .result_box = shell::result(10, "Kesme Boşluğu :", clearance_above_3mm),
     .back = &clearance_menu,
-    .location = 0x1A2B0320,
+    .location = shell::location(0x1A2B, 0x0320),
 };
 
-const Calculation cutting_force{
+const shell::Calculation cutting_force{
     .name = "cutting and stripping force",
-    .input_column = 26,
-    .input_title = {{
-        {7, "╔═══════════════════╗"},
-        {8, "║  KESME HESAPLARI  ║"},
-        {9, "╚═══════════════════╝"},
-    }},
-    .prompts =
-        {
-            {11, "SAÇ KALINLIĞI     :", Num::SecondSheetThickness},
-            {12, "1. K E N A R      :", Num::Edge1},
-            {13, "2. K E N A R      :", Num::Edge2},
-            {14, "3. K E N A R      :", Num::Edge3},
-            {15, "4. K E N A R      :", Num::Edge4},
-            {16, "5. K E N A R      :", Num::Edge5},
-            {17, "TOPLAM  K E N A R :", Num::TotalEdge},
-        },
+    .input_title = shell::title(7, 19, "  KESME HESAPLARI"),
+    .prompts = {{11, "SAÇ KALINLIĞI     :", force_in::thickness},
+                {12, "1. K E N A R      :", force_in::edge1},
+                {13, "2. K E N A R      :", force_in::edge2},
+                {14, "3. K E N A R      :", force_in::edge3},
+                {15, "4. K E N A R      :", force_in::edge4},
+                {16, "5. K E N A R      :", force_in::edge5},
+                {17, "TOPLAM  K E N A R :", force_in::total_edge}},
     .plain = true,
-    .result_title = {{
-        {7, "╔═════════════════════╗"},
-        {8, "║   KESME HESAPLARI   ║"},
-        {9, "╚═════════════════════╝"},
-    }},
+    .result_title = shell::title(7, 21, "   KESME HESAPLARI"),
     // The only screen with the wait notice; its line ends on row 25 scroll
     // the result header up to rows 2 and 3.
-    .notice = Notice::Wait,
-    .result_box =
-        {
-            {10, "╔════════════════════╗"},
-            {11, "║ KESME KUVVETİ  :   ║", cutting_force_kg},
-            {12, "╠════════════════════╣"},
-            {13, "║ SIYIRMA KUVVETİ:   ║", stripping_force_kg},
-            {14, "╚════════════════════╝"},
-        },
+    .notice = shell::Notice::Wait,
+    .result_box = shell::results(10, 20, {{" KESME KUVVETİ  :", cutting_force_kg},
+                                          {" SIYIRMA KUVVETİ:", stripping_force_kg}}),
     .wait_seconds = 20,
     .back = &menu,
-    .location = 0x1A2B0330,
+    .location = shell::location(0x1A2B, 0x0330),
 };
 
-const Calculation punch_free{
+const shell::Calculation punch_free{
     .name = "punch length, punch not in a bushing",
-    .input_column = 26,
-    .input_title = {{
-        {7, "╔═══════════════╗"},
-        {8, "║ ZIMBA BOYU    ║"},
-        {9, "╚═══════════════╝"},
-    }},
+    .input_title = shell::title(7, 15, " ZIMBA BOYU"),
     .prompts = kPunchPrompts,
-    .plain = false,
-    .result_title = kPunchResultTitle,
-    .notice = Notice::Continue,
-    .result_box = punch_result_box(punch_length_free),
-    .wait_seconds = 10,
+    .result_title = shell::title(7, "ZIMBA BOYU"),
+    .result_box = shell::result(10, "Zımba Boyu  :", punch_length_free),
     .back = &punch_menu,
-    .location = 0x1A2B0340,
+    .location = shell::location(0x1A2B, 0x0340),
 };
 
-const Calculation punch_guided{
+const shell::Calculation punch_guided{
     .name = "punch length, punch in a bushing",
-    .input_column = 26,
-    .input_title = kPunchResultTitle,
+    .input_title = shell::title(7, "ZIMBA BOYU"),
     .prompts = kPunchPrompts,
-    .plain = false,
-    .result_title = kPunchResultTitle,
-    .notice = Notice::Continue,
-    .result_box = punch_result_box(punch_length_guided),
-    .wait_seconds = 10,
+    .result_box = shell::result(10, "Zımba Boyu  :", punch_length_guided),
     .back = &punch_menu,
-    .location = 0x1A2B0350,
+    .location = shell::location(0x1A2B, 0x0350),
 };
 
 }  // namespace kalip::dies::cutting

@@ -2,60 +2,75 @@
 // blank-holder force, the drawing speed and the blank diameter.
 #include "dies/drawing/drawing.h"
 
+#include "screens/boxes.h"
+
 namespace kalip::dies::drawing {
 namespace {
 
 using shell::Num;
 
+namespace draws_in {
+constexpr shell::Input height{Num::DrawnHeight};
+constexpr shell::Input diameter{Num::DrawnDiameter};
+}  // namespace draws_in
+
 // A plain quotient: the fraction is kept, not rounded to whole draws.
-Ext number_of_draws(const shell::Numbers& n) {
-  return Ext(n[Num::DrawnHeight]) / (Ext(0.97f) * n[Num::DrawnDiameter]);
+Ext number_of_draws(shell::Inputs in) {
+  return in[draws_in::height] / (0.97f * in[draws_in::diameter]);
 }
 
-Ext drawing_clearance(const shell::Numbers& n) {
-  const Ext s = n[Num::SecondSheetThickness];
-  return sqrt(Ext(10.0f) * s) * 0.07f + s;
+namespace clearance_in {
+constexpr shell::Input thickness{Num::SecondSheetThickness};
+}  // namespace clearance_in
+
+Ext drawing_clearance(shell::Inputs in) {
+  const Ext s = in[clearance_in::thickness];
+  return sqrt(10.0f * s) * 0.07f + s;
 }
 
-Ext blank_holder_force(const shell::Numbers& n) {
-  const Ext blank = n[Num::FirstDiameter];
-  const Ext punch = n[Num::SecondDiameter];
-  return (blank * blank - punch * punch) * 0.785f * n[Num::KnownCuttingForce];
+namespace blank_holder_in {
+constexpr shell::Input blank_diameter{Num::FirstDiameter};
+constexpr shell::Input punch_diameter{Num::SecondDiameter};
+constexpr shell::Input surface_pressure{Num::KnownCuttingForce};
+}  // namespace blank_holder_in
+
+Ext blank_holder_force(shell::Inputs in) {
+  using namespace blank_holder_in;
+  const Ext blank = in[blank_diameter];
+  const Ext punch = in[punch_diameter];
+  return (blank * blank - punch * punch) * 0.785f * in[surface_pressure];
 }
 
-Ext drawing_speed(const shell::Numbers& n) {
-  const Ext h = n[Num::DrawingDistance];
-  return sqrt((Ext(n[Num::Stroke]) - h) * h) * 0.105f * n[Num::CrankSpeed];
+namespace speed_in {
+constexpr shell::Input crank_speed{Num::CrankSpeed};
+constexpr shell::Input drawing_distance{Num::DrawingDistance};
+constexpr shell::Input stroke{Num::Stroke};
+}  // namespace speed_in
+
+Ext drawing_speed(shell::Inputs in) {
+  using namespace speed_in;
+  const Ext h = in[drawing_distance];
+  return sqrt((in[stroke] - h) * h) * 0.105f * in[crank_speed];
 }
 
-Ext blank_diameter_of(const shell::Numbers& n) {
-  const Ext d = n[Num::DrawnDiameter];
-  return sqrt(d * d + Ext(4.0f) * d * n[Num::DrawnHeight]);
+namespace blank_in {
+constexpr shell::Input diameter{Num::DrawnDiameter};
+constexpr shell::Input height{Num::DrawnHeight};
+}  // namespace blank_in
+
+Ext blank_diameter_of(shell::Inputs in) {
+  const Ext d = in[blank_in::diameter];
+  return sqrt(d * d + 4.0f * d * in[blank_in::height]);
 }
 
 }  // namespace
 
 const shell::Menu menu{
     .name = "drawing",
-    .column = 26,
-    .title = {{4, "╔═════════════════════════╗"},
-              {5, "║     ÇEKME KALIPLARI     ║"},
-              {6, "╚═════════════════════════╝"}},
-    .items = {{7, "╔═══╦════════════════════╗"},
-              {8, "║ 1 ║ ÇEKME SAYISI       ║"},
-              {9, "╠═══╬════════════════════╣"},
-              {10, "║ 2 ║ ÇEKME BOŞLUĞU      ║"},
-              {11, "╠═══╬════════════════════╣"},
-              {12, "║ 3 ║ ÇEKME KUVVETİ      ║"},
-              {13, "╠═══╬════════════════════╣"},
-              {14, "║ 4 ║ SAÇI TUTMA KUVVETİ ║"},
-              {15, "╠═══╬════════════════════╣"},
-              {16, "║ 5 ║ ÇEKME HIZI         ║"},
-              {17, "╠═══╬════════════════════╣"},
-              {18, "║ 6 ║ İLKEL AÇILIM       ║"},
-              {19, "╠═══╬════════════════════╣"},
-              {20, "║ 7 ║ A N A M E N Ü      ║"},
-              {21, "╚═══╩════════════════════╝"}},
+    .title = shell::title(4, 25, "     ÇEKME KALIPLARI"),
+    .items = shell::items(7, 20, {"ÇEKME SAYISI", "ÇEKME BOŞLUĞU", "ÇEKME KUVVETİ",
+                                  "SAÇI TUTMA KUVVETİ", "ÇEKME HIZI", "İLKEL AÇILIM",
+                                  "A N A M E N Ü"}),
     // Seven items reach row 21, so the prompt moves down two rows.
     .prompt_row = 23,
     .choices = {shell::Next::input(draws), shell::Next::input(clearance),
@@ -66,65 +81,32 @@ const shell::Menu menu{
 
 const shell::Calculation draws{
     .name = "number of draws",
-    .input_column = 26,
-    .input_title = {{{7, "╔══════════════╗"},
-                     {8, "║ ÇEKME SAYISI ║"},
-                     {9, "╚══════════════╝"}}},
-    .prompts = {{11, "ÇEKİLECEK YÜKSEKLİK  :", Num::DrawnHeight},
-                {12, "ÇEKİLECEK ÇAP        :", Num::DrawnDiameter}},
-    .plain = false,
-    .result_title = {{{7, "╔══════════════╗"},
-                      {8, "║ ÇEKME SAYISI ║"},
-                      {9, "╚══════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔════════════════╗"},
-                   {11, "║ Çekme Sayısı : ║", number_of_draws},
-                   {12, "╚════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "ÇEKME SAYISI"),
+    .prompts = {{11, "ÇEKİLECEK YÜKSEKLİK  :", draws_in::height},
+                {12, "ÇEKİLECEK ÇAP        :", draws_in::diameter}},
+    .result_box = shell::result(10, "Çekme Sayısı :", number_of_draws),
     .back = &menu,
-    .location = 0x3C010000,
+    .location = shell::location(0x3C01, 0x0000),
 };
 
 const shell::Calculation clearance{
     .name = "drawing clearance",
-    .input_column = 26,
-    .input_title = {{{7, "╔═══════════════╗"},
-                     {8, "║ ÇEKME BOŞLUĞU ║"},
-                     {9, "╚═══════════════╝"}}},
-    .prompts = {{12, "SAÇ KALINLIĞI :", Num::SecondSheetThickness}},
-    .plain = false,
-    .result_title = {{{7, "╔═══════════════╗"},
-                      {8, "║ ÇEKME BOŞLUĞU ║"},
-                      {9, "╚═══════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔═════════════════╗"},
-                   {11, "║ Çekme Boşluğu : ║", drawing_clearance},
-                   {12, "╚═════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "ÇEKME BOŞLUĞU"),
+    .prompts = {{12, "SAÇ KALINLIĞI :", clearance_in::thickness}},
+    .result_box = shell::result(10, "Çekme Boşluğu :", drawing_clearance),
     .back = &menu,
-    .location = 0x3C020000,
+    .location = shell::location(0x3C02, 0x0000),
 };
 
 const shell::Calculation blank_holder{
     .name = "blank-holder force",
-    .input_column = 26,
-    .input_title = {{{7, "╔════════════════════╗"},
-                     {8, "║ SAÇI TUTMA KUVVETİ ║"},
-                     {9, "╚════════════════════╝"}}},
-    .prompts = {{11, "PUL ÇAPI     (CM):", Num::FirstDiameter},
-                {12, "ZIMBA ÇAPI   (CM):", Num::SecondDiameter},
-                {13, "YÜZEY BASINCI(KG):", Num::KnownCuttingForce}},
-    .plain = false,
-    .result_title = {{{7, "╔════════════════════╗"},
-                      {8, "║ SAÇI TUTMA KUVVETİ ║"},
-                      {9, "╚════════════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔══════════════════════╗"},
-                   {11, "║ Saçı Tutma Kuvveti : ║", blank_holder_force},
-                   {12, "╚══════════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "SAÇI TUTMA KUVVETİ"),
+    .prompts = {{11, "PUL ÇAPI     (CM):", blank_holder_in::blank_diameter},
+                {12, "ZIMBA ÇAPI   (CM):", blank_holder_in::punch_diameter},
+                {13, "YÜZEY BASINCI(KG):", blank_holder_in::surface_pressure}},
+    .result_box = shell::result(10, "Saçı Tutma Kuvveti :", blank_holder_force),
     .back = &menu,
-    .location = 0x3C030000,
+    .location = shell::location(0x3C03, 0x0000),
 };
 
 // The long prompts leave the input screen at column 15; its result screen
@@ -132,44 +114,23 @@ const shell::Calculation blank_holder{
 const shell::Calculation speed{
     .name = "drawing speed",
     .input_column = 15,
-    .input_title = {{{7, "╔════════════╗"},
-                     {8, "║ ÇEKME HIZI ║"},
-                     {9, "╚════════════╝"}}},
-    .prompts = {{11, "KIRANK MİLİ'NİN DEVİR SAYISI (DEV/DAK)               :", Num::CrankSpeed},
-                {12, "ÇEKMEYE BAŞLANILAN YERDEN ALT ÖLÜ NOKTAYA OLAN MESAFE:", Num::DrawingDistance},
-                {13, "KURS YÜKSEKLİĞİ                                      :", Num::Stroke}},
-    .plain = false,
-    .result_title = {{{7, "╔════════════╗"},
-                      {8, "║ ÇEKME HIZI ║"},
-                      {9, "╚════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔══════════════════════╗"},
-                   {11, "║ Çekme Hızı (MM/SN) : ║", drawing_speed},
-                   {12, "╚══════════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "ÇEKME HIZI"),
+    .prompts = {{11, "KIRANK MİLİ'NİN DEVİR SAYISI (DEV/DAK)               :", speed_in::crank_speed},
+                {12, "ÇEKMEYE BAŞLANILAN YERDEN ALT ÖLÜ NOKTAYA OLAN MESAFE:", speed_in::drawing_distance},
+                {13, "KURS YÜKSEKLİĞİ                                      :", speed_in::stroke}},
+    .result_box = shell::result(10, "Çekme Hızı (MM/SN) :", drawing_speed),
     .back = &menu,
-    .location = 0x3C040000,
+    .location = shell::location(0x3C04, 0x0000),
 };
 
 const shell::Calculation blank_diameter{
     .name = "blank diameter",
-    .input_column = 26,
-    .input_title = {{{7, "╔══════════════╗"},
-                     {8, "║ İLKEL AÇILIM ║"},
-                     {9, "╚══════════════╝"}}},
-    .prompts = {{11, "İSTENEN ÇAP       :", Num::DrawnDiameter},
-                {12, "İSTENEN YÜKSEKLİK :", Num::DrawnHeight}},
-    .plain = false,
-    .result_title = {{{7, "╔══════════════╗"},
-                      {8, "║ İLKEL AÇILIM ║"},
-                      {9, "╚══════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔════════════════╗"},
-                   {11, "║ İlkel Açılım : ║", blank_diameter_of},
-                   {12, "╚════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "İLKEL AÇILIM"),
+    .prompts = {{11, "İSTENEN ÇAP       :", blank_in::diameter},
+                {12, "İSTENEN YÜKSEKLİK :", blank_in::height}},
+    .result_box = shell::result(10, "İlkel Açılım :", blank_diameter_of),
     .back = &menu,
-    .location = 0x3C050000,
+    .location = shell::location(0x3C05, 0x0000),
 };
 
 }  // namespace kalip::dies::drawing

@@ -2,60 +2,65 @@
 // and conical parts.
 #include "dies/drawing/drawing.h"
 
+#include "screens/boxes.h"
+
 namespace kalip::dies::drawing {
 namespace {
 
 using shell::Num;
 
+namespace cylindrical_in {
+constexpr shell::Input punch_diameter{Num::DrawnDiameter};
+constexpr shell::Input thickness{Num::SheetThickness};
+constexpr shell::Input tensile_strength{Num::TensileStrength};
+}  // namespace cylindrical_in
+
 // The cylindrical force uses the fixed factor 0.66 in place of a typed
 // coefficient.
-Ext cylindrical_force(const shell::Numbers& n) {
-  return Ext(3.14f) * n[Num::DrawnDiameter] * n[Num::SheetThickness] *
-         n[Num::TensileStrength] * 0.66f;
+Ext cylindrical_force(shell::Inputs in) {
+  using namespace cylindrical_in;
+  return 3.14f * in[punch_diameter] * in[thickness] * in[tensile_strength] * 0.66f;
 }
+
+namespace rectangular_in {
+constexpr shell::Input short_side{Num::ShortSide};
+constexpr shell::Input long_side{Num::ShearStrength};
+constexpr shell::Input corner_radius{Num::CornerRadius};
+constexpr shell::Input tensile_strength{Num::TensileStrength};
+constexpr shell::Input thickness{Num::SheetThickness};
+constexpr shell::Input coefficient{Num::DrawingCoefficient};
+}  // namespace rectangular_in
 
 // The sides are not shortened by the corner radii: the corners add a
 // circle's perimeter to twice the two sides.
-Ext rectangular_force(const shell::Numbers& n) {
-  const Ext corners = Ext(2.0f) * n[Num::CornerRadius] * 3.14f;
-  const Ext sides = (Ext(n[Num::ShortSide]) + n[Num::ShearStrength]) * 2.0f;
-  return (corners + sides) * n[Num::SheetThickness] * n[Num::TensileStrength] *
-         n[Num::DrawingCoefficient];
+Ext rectangular_force(shell::Inputs in) {
+  using namespace rectangular_in;
+  const Ext corners = 2.0f * in[corner_radius] * 3.14f;
+  const Ext sides = (in[short_side] + in[long_side]) * 2.0f;
+  return (corners + sides) * in[thickness] * in[tensile_strength] * in[coefficient];
 }
 
-Ext conical_force(const shell::Numbers& n) {
-  return (Ext(n[Num::FirstDiameter]) + n[Num::SecondDiameter]) * 1.57f *
-         n[Num::SheetThickness] * n[Num::TensileStrength] * n[Num::DrawingCoefficient];
-}
+namespace conical_in {
+constexpr shell::Input small_diameter{Num::FirstDiameter};
+constexpr shell::Input large_diameter{Num::SecondDiameter};
+constexpr shell::Input tensile_strength{Num::TensileStrength};
+constexpr shell::Input thickness{Num::SheetThickness};
+constexpr shell::Input coefficient{Num::DrawingCoefficient};
+}  // namespace conical_in
 
-constexpr std::array<shell::Line, 3> kTitle{{{7, "╔═══════════════╗"},
-                                             {8, "║ ÇEKME KUVVETİ ║"},
-                                             {9, "╚═══════════════╝"}}};
-
-std::vector<shell::ResultLine> force_box(shell::Formula f) {
-  return {{10, "╔═════════════════╗"},
-          {11, "║ Çekme Kuvveti : ║", f},
-          {12, "╚═════════════════╝"}};
+Ext conical_force(shell::Inputs in) {
+  using namespace conical_in;
+  return (in[small_diameter] + in[large_diameter]) * 1.57f * in[thickness] *
+         in[tensile_strength] * in[coefficient];
 }
 
 }  // namespace
 
 const shell::Menu force_menu{
     .name = "drawing force",
-    .column = 26,
-    .title = {{5, "╔═════════════════╗"},
-              {6, "║  ÇEKME KUVVETİ  ║"},
-              {7, "╚═════════════════╝"}},
-    .items = {{8, "╔═══╦═══════════════════════════╗"},
-              {9, "║ 1 ║ SİLİNİDİRİK PARÇALARDA    ║"},
-              {10, "╠═══╬═══════════════════════════╣"},
-              {11, "║ 2 ║ DİKDÖRTGEN PARÇALARDA     ║"},
-              {12, "╠═══╬═══════════════════════════╣"},
-              {13, "║ 3 ║ KONİK PARÇALARDA          ║"},
-              {14, "╠═══╬═══════════════════════════╣"},
-              {15, "║ 4 ║   A N A  M E N Ü          ║"},
-              {16, "╚═══╩═══════════════════════════╝"}},
-    .prompt_row = 21,
+    .title = shell::title(5, 17, "  ÇEKME KUVVETİ"),
+    .items = shell::items(8, 27, {"SİLİNİDİRİK PARÇALARDA", "DİKDÖRTGEN PARÇALARDA",
+                                  "KONİK PARÇALARDA", "  A N A  M E N Ü"}),
     // Labelled as the main menu, the last item leads one level up.
     .choices = {shell::Next::input(cylindrical), shell::Next::input(rectangular),
                 shell::Next::input(conical), shell::Next::to(menu)},
@@ -63,55 +68,40 @@ const shell::Menu force_menu{
 
 const shell::Calculation cylindrical{
     .name = "drawing force, cylindrical",
-    .input_column = 26,
-    .input_title = kTitle,
-    .prompts = {{11, "ZIMBA ÇAPI     :", Num::DrawnDiameter},
-                {12, "SAÇ KALINLIĞI  :", Num::SheetThickness},
-                {13, "ÇEKME DAYANIMI :", Num::TensileStrength}},
-    .plain = false,
-    .result_title = kTitle,
-    .notice = shell::Notice::Continue,
-    .result_box = force_box(cylindrical_force),
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "ÇEKME KUVVETİ"),
+    .prompts = {{11, "ZIMBA ÇAPI     :", cylindrical_in::punch_diameter},
+                {12, "SAÇ KALINLIĞI  :", cylindrical_in::thickness},
+                {13, "ÇEKME DAYANIMI :", cylindrical_in::tensile_strength}},
+    .result_box = shell::result(10, "Çekme Kuvveti :", cylindrical_force),
     .back = &force_menu,
-    .location = 0x3C060000,
+    .location = shell::location(0x3C06, 0x0000),
 };
 
 const shell::Calculation rectangular{
     .name = "drawing force, rectangular",
-    .input_column = 26,
-    .input_title = kTitle,
-    .prompts = {{11, "KISA KENAR     :", Num::ShortSide},
-                {12, "UZUN KENAR     :", Num::ShearStrength},
-                {13, "KÖŞE RADÜSÜ    :", Num::CornerRadius},
-                {14, "ÇEKME DAYANIMI :", Num::TensileStrength},
-                {15, "SAÇ KALINLIĞI  :", Num::SheetThickness},
-                {16, "KAT SAYI       :", Num::DrawingCoefficient}},
-    .plain = false,
-    .result_title = kTitle,
-    .notice = shell::Notice::Continue,
-    .result_box = force_box(rectangular_force),
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "ÇEKME KUVVETİ"),
+    .prompts = {{11, "KISA KENAR     :", rectangular_in::short_side},
+                {12, "UZUN KENAR     :", rectangular_in::long_side},
+                {13, "KÖŞE RADÜSÜ    :", rectangular_in::corner_radius},
+                {14, "ÇEKME DAYANIMI :", rectangular_in::tensile_strength},
+                {15, "SAÇ KALINLIĞI  :", rectangular_in::thickness},
+                {16, "KAT SAYI       :", rectangular_in::coefficient}},
+    .result_box = shell::result(10, "Çekme Kuvveti :", rectangular_force),
     .back = &force_menu,
-    .location = 0x3C070000,
+    .location = shell::location(0x3C07, 0x0000),
 };
 
 const shell::Calculation conical{
     .name = "drawing force, conical",
-    .input_column = 26,
-    .input_title = kTitle,
-    .prompts = {{11, "KÜÇÜK ÇAP      :", Num::FirstDiameter},
-                {12, "BÜYÜK ÇAP      :", Num::SecondDiameter},
-                {13, "ÇEKME DAYANIMI :", Num::TensileStrength},
-                {14, "SAÇ KALINLIĞI  :", Num::SheetThickness},
-                {15, "KAT SAYI       :", Num::DrawingCoefficient}},
-    .plain = false,
-    .result_title = kTitle,
-    .notice = shell::Notice::Continue,
-    .result_box = force_box(conical_force),
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "ÇEKME KUVVETİ"),
+    .prompts = {{11, "KÜÇÜK ÇAP      :", conical_in::small_diameter},
+                {12, "BÜYÜK ÇAP      :", conical_in::large_diameter},
+                {13, "ÇEKME DAYANIMI :", conical_in::tensile_strength},
+                {14, "SAÇ KALINLIĞI  :", conical_in::thickness},
+                {15, "KAT SAYI       :", conical_in::coefficient}},
+    .result_box = shell::result(10, "Çekme Kuvveti :", conical_force),
     .back = &force_menu,
-    .location = 0x3C080000,
+    .location = shell::location(0x3C08, 0x0000),
 };
 
 }  // namespace kalip::dies::drawing

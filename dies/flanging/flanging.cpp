@@ -1,55 +1,48 @@
 // The flanging menu and the flanging force.
 #include "dies/flanging/flanging.h"
 
+#include "screens/boxes.h"
+
 namespace kalip::dies::flanging {
 namespace {
 
 using shell::Num;
 
+// The mean flanging diameter shares its cell with the punch diameter of the
+// blank holder, the hole with the blank.
+namespace force_in {
+constexpr shell::Input thickness{Num::SheetThickness};
+constexpr shell::Input mean_diameter{Num::SecondDiameter};
+constexpr shell::Input hole_diameter{Num::FirstDiameter};
+constexpr shell::Input tensile_strength{Num::TensileStrength};
+}  // namespace force_in
+
 // 3.4540002 is the single one step above the one nearest to 3.454.
-Ext flanging_force(const shell::Numbers& n) {
-  return (Ext(n[Num::SecondDiameter]) - n[Num::FirstDiameter]) * 3.4540002f *
-         n[Num::SheetThickness] * 0.6f * n[Num::TensileStrength];
+Ext flanging_force(shell::Inputs in) {
+  using namespace force_in;
+  return (in[mean_diameter] - in[hole_diameter]) * 3.4540002f * in[thickness] * 0.6f *
+         in[tensile_strength];
 }
 
 }  // namespace
 
 const shell::Menu menu{
     .name = "flanging",
-    .column = 26,
-    .title = {{7, "╔═════════════════════╗"},
-              {8, "║ KENARLAMA KALIPLARI ║"},
-              {9, "╚═════════════════════╝"}},
-    .items = {{10, "╔═══╦═════════════════════╗"},
-              {11, "║ 1 ║ KENARLAMA KUVVETİ   ║"},
-              {12, "╠═══╬═════════════════════╣"},
-              {13, "║ 2 ║ A N A  M E N Ü      ║"},
-              {14, "╚═══╩═════════════════════╝"}},
-    .prompt_row = 21,
+    .title = shell::title(7, "KENARLAMA KALIPLARI"),
+    .items = shell::items(10, 21, {"KENARLAMA KUVVETİ", "A N A  M E N Ü"}),
     .choices = {shell::Next::input(force), shell::Next::to(shell::Frame::MainMenu)},
 };
 
 const shell::Calculation force{
     .name = "flanging force",
-    .input_column = 26,
-    .input_title = {{{7, "╔═══════════════════╗"},
-                     {8, "║ KENARLAMA KUVVETİ ║"},
-                     {9, "╚═══════════════════╝"}}},
-    .prompts = {{12, "SAÇ KALINLIĞI           :", Num::SheetThickness},
-                {13, "ORTALAMA KENARLAMA ÇAPI :", Num::SecondDiameter},
-                {14, "DELME ÇAPI              :", Num::FirstDiameter},
-                {15, "ÇEKME DAYANIMI          :", Num::TensileStrength}},
-    .plain = false,
-    .result_title = {{{7, "╔═══════════════════╗"},
-                      {8, "║ KENARLAMA KUVVETİ ║"},
-                      {9, "╚═══════════════════╝"}}},
-    .notice = shell::Notice::Continue,
-    .result_box = {{10, "╔═════════════════════╗"},
-                   {11, "║ KENARLAMA KUVVETİ : ║", flanging_force},
-                   {12, "╚═════════════════════╝"}},
-    .wait_seconds = 10,
+    .input_title = shell::title(7, "KENARLAMA KUVVETİ"),
+    .prompts = {{12, "SAÇ KALINLIĞI           :", force_in::thickness},
+                {13, "ORTALAMA KENARLAMA ÇAPI :", force_in::mean_diameter},
+                {14, "DELME ÇAPI              :", force_in::hole_diameter},
+                {15, "ÇEKME DAYANIMI          :", force_in::tensile_strength}},
+    .result_box = shell::result(10, "KENARLAMA KUVVETİ :", flanging_force),
     .back = &menu,
-    .location = 0x4D010000,
+    .location = shell::location(0x4D01, 0x0000),
 };
 
 }  // namespace kalip::dies::flanging

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dies/cutting/cutting.h"
+#include "dies/main_menu.h"
 #include "shell/tests/screen_check.h"
 
 namespace kalip::testing {
@@ -30,6 +31,8 @@ constexpr std::int64_t kTickUs = 54'925;  // one 18.2 Hz tick, rounded down
 
 class Cutting : public ScreenTest {
  protected:
+  Cutting() : ScreenTest(dies::main_menu()) {}
+
   // Types `typed` into the input screen of `calc` and draws its result; the
   // result wait is left to the caller.
   void enter(const Calculation& calc, const char* typed) {

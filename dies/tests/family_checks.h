@@ -85,7 +85,7 @@ inline void expect_calculation(const CalcShape& c) {
   SCOPED_TRACE(calc.name);
   EXPECT_EQ(calc.input_column, c.input_column);
   expect_box(calc.input_title, 7, false);
-  expect_box(calc.result_title, 7, false);
+  expect_box(calc.shown_result_title(), 7, false);
   EXPECT_FALSE(calc.plain);
   EXPECT_EQ(calc.notice, shell::Notice::Continue);
   EXPECT_EQ(calc.wait_seconds, 10);

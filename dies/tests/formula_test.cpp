@@ -117,7 +117,7 @@ const Example kExamples[] = {
 std::string evaluate(const Calculation& calc, const Numbers& n, int* error) {
   *error = 0;
   try {
-    return format_number(formula_of(calc)(n).to_single());
+    return format_number(formula_of(calc)(shell::Inputs{n}).to_single());
   } catch (const RunTimeError& e) {
     *error = e.number;
   }

@@ -10,6 +10,7 @@
 #include "dies/cutting/cutting.h"
 #include "dies/drawing/drawing.h"
 #include "dies/flanging/flanging.h"
+#include "dies/main_menu.h"
 #include "shell/pieces.h"
 #include "shell/tests/screen_check.h"
 
@@ -106,7 +107,10 @@ struct Step {
   std::vector<Placed> texts;
 };
 
-class Walk : public ScreenTest {};
+class Walk : public ScreenTest {
+ protected:
+  Walk() : ScreenTest(dies::main_menu()) {}
+};
 
 TEST_F(Walk, ThroughEveryScreen) {
   const std::vector<Step> walk = {

@@ -1,11 +1,8 @@
-// The opening screen, the main menu and the closing screen.
+// The opening screen, the main menu and the closing screen, run with a main
+// menu of the tests' own.
 #include <gtest/gtest.h>
 
-#include "dies/bending/bending.h"
-#include "dies/curling/curling.h"
-#include "dies/cutting/cutting.h"
-#include "dies/drawing/drawing.h"
-#include "dies/flanging/flanging.h"
+#include "screens/boxes.h"
 #include "shell/pieces.h"
 #include "shell/tests/screen_check.h"
 
@@ -20,6 +17,27 @@ constexpr const char* kOpeningMessageStart =
     "SORKAVA ENDÜSTRİ MESLEK LİSESİ KALIP HESAPLARI PROGRAMINA HOŞGELDİNİZ.......";
 constexpr const char* kRule =
     "════════════════════════════════════════════════════════════════════════════════";
+
+// The main menu of these tests: a sub-menu that leads back, and the
+// closing screen.
+extern const shell::Menu kSubMenu;
+const shell::Menu kMainMenu{
+    .name = "test main menu",
+    .title = shell::title(4, "ANA"),
+    .items = shell::items(7, 10, {"ALT MENÜ", "ÇIKIŞ"}),
+    .choices = {Next::to(kSubMenu), Next::to(Frame::Closing)},
+};
+const shell::Menu kSubMenu{
+    .name = "test sub-menu",
+    .title = shell::title(4, "ALT"),
+    .items = shell::items(7, 10, {"GERİ"}),
+    .choices = {Next::to(Frame::MainMenu)},
+};
+
+class FrameTest : public ScreenTest {
+ protected:
+  FrameTest() : ScreenTest(kMainMenu) {}
+};
 
 std::string row_codes(const Screen& s, int row) {
   std::string codes;
@@ -58,7 +76,7 @@ TEST(MarqueeText, LeadInThenMessage) {
   EXPECT_EQ(shell::double_line_rule(), std::string(80, static_cast<char>(205)));
 }
 
-class OpeningScreen : public ScreenTest {
+class OpeningScreen : public FrameTest {
  protected:
   void SetUp() override { term.record_frames = true; }
   // A key that arrives during the pause of marquee step `step` (1-based).
@@ -141,27 +159,24 @@ TEST_F(OpeningScreen, ExtendedKeyEndsTheBandCtrlBreakDoesNot) {
   EXPECT_TRUE(console.queue().empty());
 }
 
-class MainMenu : public ScreenTest {};
+class MainMenu : public FrameTest {};
 
 std::vector<Placed> main_menu_screen(const std::string& date, const std::string& time) {
-  std::vector<Placed> p = menu_frame(date, time);
-  const std::vector<Placed> lines = {
-      {4, 26, "╔═════════════════════════╗"}, {5, 26, "║     KALIP  HESAPLARI    ║"},
-      {6, 26, "╚═════════════════════════╝"}, {7, 26, "╔═══╦═════════════════════╗"},
-      {8, 26, "║ 1 ║ KESME KALIPLARI     ║"},  {9, 26, "╠═══╬═════════════════════╣"},
-      {10, 26, "║ 2 ║ BÜKME KALIPLARI     ║"}, {11, 26, "╠═══╬═════════════════════╣"},
-      {12, 26, "║ 3 ║ ÇEKME KALIPLARI     ║"}, {13, 26, "╠═══╬═════════════════════╣"},
-      {14, 26, "║ 4 ║ KENARLAMA KALIPLARI ║"}, {15, 26, "╠═══╬═════════════════════╣"},
-      {16, 26, "║ 5 ║ YUVARLAMA KALIPLARI ║"}, {17, 26, "╠═══╬═════════════════════╣"},
-      {18, 26, "║ 6 ║ Ç I K I Ş           ║"}, {19, 26, "╚═══╩═════════════════════╝"},
-  };
-  p.insert(p.end(), lines.begin(), lines.end());
-  return p;
+  return menu_frame(date, time) + std::vector<Placed>{
+                                      {4, 26, "╔═════╗"},
+                                      {5, 26, "║ ANA ║"},
+                                      {6, 26, "╚═════╝"},
+                                      {7, 26, "╔═══╦══════════╗"},
+                                      {8, 26, "║ 1 ║ ALT MENÜ ║"},
+                                      {9, 26, "╠═══╬══════════╣"},
+                                      {10, 26, "║ 2 ║ ÇIKIŞ    ║"},
+                                      {11, 26, "╚═══╩══════════╝"},
+                                  };
 }
 
-TEST_F(MainMenu, DrawnCellByCellWhileItWaits) {
+TEST_F(MainMenu, TheMenuGivenToTheLoopDrawnCellByCellWhileItWaits) {
   term.keys("1", clock.now + 2'000'000);
-  EXPECT_EQ(run(Next::to(Frame::MainMenu)), Next::to(dies::cutting::menu));
+  EXPECT_EQ(run(Next::to(Frame::MainMenu)), Next::to(kSubMenu));
   // What the terminal showed during the wait.
   expect_screen(term.shown, main_menu_screen("12-23-2026", "09:30:16"));
   for (int r = 1; r <= Screen::kRows; ++r) EXPECT_TRUE(has_attr(term.shown, r, 1, 80, 0x07));
@@ -172,19 +187,14 @@ TEST_F(MainMenu, DrawnCellByCellWhileItWaits) {
 }
 
 TEST_F(MainMenu, EachItemLeadsToItsScreen) {
-  const struct {
-    char key;
-    Next next;
-  } cases[] = {
-      {'1', Next::to(dies::cutting::menu)},  {'2', Next::to(dies::bending::menu)},
-      {'3', Next::to(dies::drawing::menu)},  {'4', Next::to(dies::flanging::menu)},
-      {'5', Next::to(dies::curling::menu)},  {'6', Next::to(Frame::Closing)},
-  };
-  for (const auto& c : cases) {
-    term.key(Key::ch(static_cast<std::uint8_t>(c.key)));
-    EXPECT_EQ(run(Next::to(Frame::MainMenu)), c.next) << "key " << c.key;
-    EXPECT_EQ(numbers[Num::MenuChoice], static_cast<float>(c.key - '0'));
-  }
+  term.keys("1");
+  EXPECT_EQ(run(Next::to(Frame::MainMenu)), Next::to(kSubMenu));
+  term.keys("1");
+  // The sub-menu leads back to whichever menu the loop runs as the main menu.
+  EXPECT_EQ(run(Next::to(kSubMenu)), Next::to(Frame::MainMenu));
+  term.keys("2");
+  EXPECT_EQ(run(Next::to(Frame::MainMenu)), Next::to(Frame::Closing));
+  EXPECT_EQ(numbers[Num::MenuChoice], 2.0f);
 }
 
 TEST_F(MainMenu, KeysMatchingNoItemDrawItAgain) {
@@ -192,7 +202,7 @@ TEST_F(MainMenu, KeysMatchingNoItemDrawItAgain) {
     Key key;
     float choice;
   } cases[] = {
-      {Key::ch('0'), 0}, {Key::ch('7'), 7}, {Key::ch('8'), 8},
+      {Key::ch('0'), 0}, {Key::ch('3'), 3}, {Key::ch('7'), 7}, {Key::ch('8'), 8},
       {Key::ch('9'), 9}, {Key::ch('a'), 0}, {Key::ch(' '), 0},
       {Key::ch('\r'), 0}, {Key::ext(scan::kUp), 0}, {Key::ext(scan::kF1), 0},
       {Key::ch('%'), 0},  // a key like any other here, not a type mismatch
@@ -200,8 +210,7 @@ TEST_F(MainMenu, KeysMatchingNoItemDrawItAgain) {
   for (const auto& c : cases) {
     numbers[Num::MenuChoice] = 5;
     term.key(c.key);
-    EXPECT_EQ(run(Next::to(Frame::MainMenu)), Next::to(dies::main_menu()))
-        << "key " << int(c.key.code);
+    EXPECT_EQ(run(Next::to(Frame::MainMenu)), Next::to(kMainMenu)) << "key " << int(c.key.code);
     EXPECT_EQ(numbers[Num::MenuChoice], c.choice) << "key " << int(c.key.code);
     // Nothing of the key is left for the redrawn menu.
     EXPECT_TRUE(console.queue().empty());
@@ -215,14 +224,14 @@ TEST_F(MainMenu, RedrawnWithAFreshDateAndTime) {
   EXPECT_TRUE(has_text(term.shown, 2, 68, "12-31-2026"));
   EXPECT_TRUE(has_text(term.shown, 3, 69, "23:59:59"));
 
-  term.keys("2", clock.now + 10'000);
-  EXPECT_EQ(run(again), Next::to(dies::bending::menu));
+  term.keys("1", clock.now + 10'000);
+  EXPECT_EQ(run(again), Next::to(kSubMenu));
   expect_screen(term.shown, main_menu_screen("01-01-2027", "00:00:01"));
 }
 
-TEST_F(MainMenu, ItemSixShowsTheClosingScreenThenEnds) {
+TEST_F(MainMenu, ClosingItemShowsTheClosingScreenThenEnds) {
   term.record_frames = true;
-  term.keys("6");
+  term.keys("2");
   term.keys("x", clock.now + 5 * shell::kMarqueeStepUs + 1);
   EXPECT_EQ(run_to_end(Next::to(Frame::MainMenu)), 0);
   // The main menu's frame was presented first, then the closing band, then
@@ -232,7 +241,7 @@ TEST_F(MainMenu, ItemSixShowsTheClosingScreenThenEnds) {
   EXPECT_EQ(term.shown.palette()[0], 8);
 }
 
-class ClosingScreen : public ScreenTest {
+class ClosingScreen : public FrameTest {
  protected:
   void SetUp() override { term.record_frames = true; }
 };

@@ -13,7 +13,6 @@
 #include "console/console.h"
 #include "terminal/cp857.h"
 #include "terminal/testing/fake_terminal.h"
-#include "dies/main_menu.h"
 #include "shell/program.h"
 #include "screens/screens.h"
 
@@ -78,22 +77,25 @@ inline std::vector<Placed> menu_frame(const std::string& date, const std::string
   return {{2, 68, date}, {3, 69, time}, {prompt_row, 26, "S E Ç İ M İ N İ Z  [ ]"}};
 }
 
-// A console on a fake terminal whose clock starts at 09:30:16 on 12-23-2026.
+// A console on a fake terminal whose clock starts at 09:30:16 on 12-23-2026,
+// running the screens with `main_menu` as the main menu.
 class ScreenTest : public ::testing::Test {
  protected:
+  explicit ScreenTest(const shell::Menu& main_menu) : main_menu_(main_menu) {}
+
   FakeClock clock;
   FakeTerminal term{clock};
   Console console{term, clock};
   shell::Numbers numbers;
 
   const Screen& screen() const { return console.screen(); }
-  shell::Next run(const shell::Next& n) { return shell::run_screen(console, numbers, dies::main_menu(), n); }
+  shell::Next run(const shell::Next& n) { return shell::run_screen(console, numbers, main_menu_, n); }
 
   // Runs screens from `start` until the program ends; the exit status, or
   // -1 when it did not end that way.
   int run_to_end(const shell::Next& start) {
     try {
-      shell::run(console, numbers, dies::main_menu(), start);
+      shell::run(console, numbers, main_menu_, start);
     } catch (const ProgramEnd& e) {
       return e.status;
     }
@@ -103,6 +105,8 @@ class ScreenTest : public ::testing::Test {
   // The date and time the screens show now.
   std::string date() { return console.date_text(); }
   std::string time() { return console.time_text(); }
+
+  const shell::Menu& main_menu_;
 };
 
 }  // namespace kalip::testing
