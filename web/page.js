@@ -20,7 +20,7 @@
   let wake = null;
   let keyAt = -1;  // when the oldest key not yet shown was given
   const stats = { loadedAt: performance.now(), firstFrameAt: -1, latencies: [],
-                  frames: 0, ended: false, runs: 0 };
+                  frames: 0, ended: false, runs: 0, waiting: '' };
 
   function send(bytes) {
     if (bytes.length === 0) return;
@@ -163,9 +163,16 @@
     },
     wait(ms) {
       if (inputBytes > 0 || ms === 0) return Promise.resolve();
+      // What the program waits for, for tests: a key, or a key or the time.
+      stats.waiting = ms < 0 ? 'key' : 'time';
       return new Promise((resolve) => {
         let timer = null;
-        const done = () => { if (timer !== null) clearTimeout(timer); wake = null; resolve(); };
+        const done = () => {
+          if (timer !== null) clearTimeout(timer);
+          wake = null;
+          stats.waiting = '';
+          resolve();
+        };
         wake = done;
         if (ms > 0) timer = setTimeout(done, ms);
       });

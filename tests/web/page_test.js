@@ -1,0 +1,194 @@
+// The browser page in real headless Chromium, loaded from disk: the runs of
+// the program walked key by key, each screen compared row by row with the
+// native build's screen for the same keys (tests/web/native_screens).
+//   node tests/web/page_test.js PAGE NATIVE_SCREENS
+// Prints one line a test, "PASS name" or "FAIL name: why"; exits non-zero
+// when any failed.
+'use strict';
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require(path.join(__dirname, '../../web/node_modules/puppeteer-core'));
+const { launch, rowsOf } = require('./browser');
+
+const [pagePath, nativeTool] = process.argv.slice(2);
+const STEP_MS = 15000;  // a frame that takes this long is not coming
+const BAND_ROW = 12;    // the scrolling band of the opening and closing screens
+
+// A step: keys as a person types them, and where its screen is taken (see
+// native_screens). `band` steps are compared without the scrolling band.
+const S = (mode, keys, extra = {}) => ({ mode, keys, ...extra });
+const RUNS = [
+  {
+    name: 'walk',
+    steps: [
+      S('wait', '', { band: true, blink: true }),
+      S('idle', 'x'),
+      // Cutting: clearance, then a key in the result wait that the menus take.
+      S('idle', '1'), S('idle', '1'), S('idle', '1'), S('idle', '36\r'), S('wait', '2\r'),
+      S('idle', '3'), S('idle', '4'),
+      S('idle', '2'), S('idle', '1'), S('wait', '10\r20\r30\r0\r0\r60\r2\r40\r'), S('idle', '2'),
+      S('idle', '3'), S('idle', '1'), S('wait', '100\r50\r'),
+      // Shift alone ends the result wait; the drawing menu comes back.
+      S('shift', ''), S('idle', '7'),
+      S('idle', '4'), S('idle', '1'), S('wait', '1\r20\r10\r40\r'), S('idle', '2'),
+      S('idle', '5'), S('idle', '1'), S('wait', '10\r.5\r2\r'), S('idle', '5'),
+      S('wait', '6', { band: true }),
+      S('end', 'x'),
+    ],
+  },
+  {
+    name: 'errors',
+    steps: [
+      S('wait', '', { band: true }),
+      S('idle', 'x'),
+      S('idle', '2'), S('idle', '1', { beep: true }),
+      // Text that is no number: "Redo from start", and the same prompt again.
+      S('idle', 'abc\r'),
+      // Values whose product overflows: the run-time error report.
+      S('idle', '1e20\r0\r0\r0\r0\r0\r1e20\r1\r'),
+      S('end', 'x'),
+    ],
+  },
+  {
+    name: 'break',
+    steps: [
+      S('wait', '', { band: true }),
+      S('idle', 'x'),
+      S('idle', '1'), S('idle', '1'), S('idle', '1'), S('idle', '12'),
+      S('idle', '\x03'),
+      S('end', 'x'),
+    ],
+  },
+];
+
+const escape = (k) => k.replace(/\\/g, '\\\\').replace(/\r/g, '\\r')
+  .replace(/[\x00-\x1f]/g, (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0'));
+
+function nativeScreens(run) {
+  const input = run.steps.map((s) => s.mode + '\t' + escape(s.keys)).join('\n') + '\n';
+  const r = spawnSync(nativeTool, [], { input, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error('native screens: ' + r.stderr);
+  return JSON.parse(r.stdout);
+}
+
+// The date and the time differ between the runs; the band moves.
+function masked(rows, step) {
+  return rows.map((r, i) => (step.band && i + 1 === BAND_ROW) ? '<band>' :
+    r.replace(/\d\d-\d\d-\d{4}/g, 'MM-DD-YYYY').replace(/\d\d:\d\d:\d\d/g, 'HH:MM:SS'));
+}
+
+async function typeKeys(page, step) {
+  if (step.mode === 'shift') {
+    await page.keyboard.down('Shift');
+    await page.keyboard.up('Shift');
+  }
+  for (const c of step.keys) {
+    if (c === '\r') await page.keyboard.press('Enter');
+    else if (c === '\x03') {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyC');
+      await page.keyboard.up('Control');
+    } else await page.keyboard.type(c);
+  }
+}
+
+// Waits until the emulator shows `want`; the last rows seen otherwise.
+async function waitScreen(page, want, step) {
+  const until = Date.now() + STEP_MS;
+  let seen;
+  do {
+    // The screen, once the program waits as it did natively at this step.
+    const waiting = await page.evaluate(() => window.kalip.stats.waiting);
+    seen = masked(await rowsOf(page), step);
+    const settled = step.mode === 'wait' ? waiting !== '' : step.mode === 'end' || waiting === 'key';
+    if (settled && JSON.stringify(seen) === JSON.stringify(want)) return null;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  } while (Date.now() < until);
+  return seen;
+}
+
+function diff(want, seen) {
+  const out = [];
+  for (let i = 0; i < want.length; i++) {
+    if (want[i] !== seen[i]) out.push(`row ${i + 1}\n  native: |${want[i]}|\n  page:   |${seen[i]}|`);
+  }
+  return out.join('\n');
+}
+
+async function main() {
+  const results = [];
+  const record = (name, error) => {
+    results.push(!error);
+    console.log(error ? `FAIL ${name}: ${error}` : `PASS ${name}`);
+  };
+  const browser = await launch(puppeteer);
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    // No network: any request leaving the file is a fault.
+    await page.setRequestInterception(true);
+    page.on('request', (r) => {
+      if (r.url().startsWith('file:') || r.url().startsWith('data:')) r.continue();
+      else { errors.push('network request: ' + r.url()); r.abort(); }
+    });
+    await page.setViewport({ width: 1024, height: 700 });
+    const load = async () => {
+      await page.goto('file://' + path.resolve(pagePath));
+      await page.waitForFunction(() => window.kalip && window.kalip.stats.frames > 0, { timeout: STEP_MS });
+    };
+    await load();
+
+    let fresh = true;
+    for (const run of RUNS) {
+      let error = null;
+      try {
+        const want = nativeScreens(run);
+        // After a run that ended, a key starts the next; after a failed
+        // one, the page is loaded again.
+        if (!fresh) await page.keyboard.type('x');
+        fresh = false;
+        for (const [i, step] of run.steps.entries()) {
+          const beeps = await page.evaluate(() => window.kalip.stats.beeps || 0);
+          await typeKeys(page, step);
+          const seen = await waitScreen(page, masked(want[i], step), step);
+          if (seen) throw new Error(`step ${i + 1} (${step.mode} "${escape(step.keys)}"):\n` +
+                                    diff(masked(want[i], step), seen));
+          if (step.blink) {
+            // The blinking dots of the notice: blinking in the emulator's
+            // cells, and covered and uncovered by the page.
+            const blink = await page.evaluate(() => document.querySelectorAll('#blink div').length);
+            if (blink < 1) throw new Error('no blinking cells on the opening screen');
+          }
+          if (step.beep) {
+            await page.keyboard.press('ArrowUp');  // a key the line input refuses
+            await page.waitForFunction((b) => (window.kalip.stats.beeps || 0) > b, { timeout: STEP_MS }, beeps)
+              .catch(() => { throw new Error('no beep for a refused key'); });
+          }
+          const ended = await page.evaluate(() => window.kalip.stats.ended);
+          if (step.mode === 'end') {
+            await page.waitForFunction(() => window.kalip.stats.ended &&
+              getComputedStyle(document.getElementById('ended')).visibility === 'visible', { timeout: STEP_MS })
+              .catch(() => { throw new Error('the page does not say that the program has ended'); });
+          } else if (ended) {
+            throw new Error(`step ${i + 1}: the program ended early`);
+          }
+        }
+      } catch (e) {
+        error = e.message;
+        await load();
+        fresh = true;
+      }
+      record(`page.${run.name}`, error);
+    }
+    record('page.no_errors_no_network', errors.length ? errors.join('; ') : null);
+  } finally {
+    await browser.close();
+  }
+  process.exit(results.every(Boolean) ? 0 : 1);
+}
+
+main().catch((e) => { console.log('FAIL page: ' + e.stack); process.exit(1); });
