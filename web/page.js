@@ -19,7 +19,8 @@
   let inputBytes = 0;
   let wake = null;
   let keyAt = -1;  // when the oldest key not yet shown was given
-  const stats = { loadedAt: performance.now(), firstFrameAt: -1, latencies: [],
+  const stats = { loadedAt: performance.now(), firstFrameAt: -1, firstPaintAt: -1,
+                  latencies: [], paintLatencies: [],
                   frames: 0, ended: false, runs: 0, waiting: '' };
 
   function send(bytes) {
@@ -117,7 +118,9 @@
     b.addEventListener('pointerdown', (ev) => { ev.preventDefault(); sendText(bytes || label); });
     pad.appendChild(b);
   }
-  if (window.matchMedia('(pointer: coarse)').matches) pad.classList.add('on');
+  const coarse = window.matchMedia('(pointer: coarse)');
+  const showPad = () => { pad.classList.toggle('on', coarse.matches); fit(); };
+  coarse.addEventListener('change', showPad);
   new ResizeObserver(fit).observe(stage);
 
   // The beep: a short tone.
@@ -143,8 +146,15 @@
       keyAt = -1;
       term.write(bytes, () => {
         stats.frames++;
-        if (stats.firstFrameAt < 0) stats.firstFrameAt = performance.now();
-        if (at >= 0) stats.latencies.push(performance.now() - at);
+        const now = performance.now();
+        if (stats.firstFrameAt < 0) {
+          stats.firstFrameAt = now;
+          requestAnimationFrame(() => { stats.firstPaintAt = performance.now(); });
+        }
+        if (at >= 0) {
+          stats.latencies.push(now - at);
+          requestAnimationFrame(() => stats.paintLatencies.push(performance.now() - at));
+        }
         updateBlink();
       });
     },
@@ -185,7 +195,7 @@
   };
 
   window.kalip = { term, stats, send: sendText };
-  fit();
+  showPad();
   term.focus();
   createKalip({ host, print: () => {}, printErr: (s) => console.error(s) });
 })();

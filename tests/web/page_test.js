@@ -117,6 +117,47 @@ function diff(want, seen) {
   return out.join('\n');
 }
 
+// A phone: the screen scaled to its width in proportion, and a row of keys
+// under it that type into the program.
+async function phone(browser) {
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'pointer', value: 'coarse' }] });
+    await page.goto('file://' + path.resolve(pagePath));
+    await page.waitForFunction(() => window.kalip && window.kalip.stats.waiting !== '', { timeout: STEP_MS });
+    const shape = await page.evaluate(() => {
+      const pad = document.getElementById('pad');
+      const screen = document.querySelector('#term .xterm-screen').getBoundingClientRect();
+      return { pad: getComputedStyle(pad).display, padTop: pad.getBoundingClientRect().top,
+               w: screen.width, h: screen.height, right: screen.right, bottom: screen.bottom,
+               natural: document.querySelector('#term .xterm-screen').clientWidth /
+                        document.querySelector('#term .xterm-screen').clientHeight };
+    });
+    if (shape.pad === 'none') return 'no on-screen keys on a phone';
+    if (shape.right > 390.5 || shape.bottom > shape.padTop + 0.5) return 'the screen does not fit: ' + JSON.stringify(shape);
+    if (Math.abs(shape.w / shape.h - shape.natural) > 0.01) return 'the proportions changed: ' + JSON.stringify(shape);
+    const tap = async (label) => {
+      const buttons = await page.$$('#pad button');
+      for (const b of buttons) {
+        if (await b.evaluate((e) => e.textContent) === label) return b.tap();
+      }
+      throw new Error('no key ' + label);
+    };
+    await tap('Enter');
+    await page.waitForFunction(() => window.kalip.stats.waiting === 'key', { timeout: STEP_MS });
+    await tap('5');
+    await page.waitForFunction(() => window.kalip.term.buffer.active.getLine(4).translateToString()
+      .includes('YUVARLAMA KALIPLARI'), { timeout: STEP_MS }).catch(() => { throw new Error('key 5 did not choose the curling menu'); });
+    return null;
+  } catch (e) {
+    return e.message;
+  } finally {
+    await page.close();
+  }
+}
+
 async function main() {
   const results = [];
   const record = (name, error) => {
@@ -185,6 +226,7 @@ async function main() {
       record(`page.${run.name}`, error);
     }
     record('page.no_errors_no_network', errors.length ? errors.join('; ') : null);
+    record('page.phone', await phone(browser));
   } finally {
     await browser.close();
   }
