@@ -1,16 +1,17 @@
-// The browser page in real headless Chromium, loaded from disk: the runs of
-// the program walked key by key, each screen compared row by row with the
-// native build's screen for the same keys (tests/web/native_screens).
+// The browser page in real headless Chromium (or Firefox ESR), loaded from
+// disk and from a static server: the runs of the program walked key by key,
+// each screen compared row by row with the native build's screen for the
+// same keys (tests/web/native_screens).
 //   node tests/web/page_test.js PAGE NATIVE_SCREENS
 // Prints one line a test, "PASS name" or "FAIL name: why"; exits non-zero
 // when any failed.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
+const http = require('http');
 const path = require('path');
 const puppeteer = require(path.join(__dirname, '../../web/node_modules/puppeteer-core'));
-const { launch, rowsOf } = require('./browser');
+const { launch, rowsOf, KIND } = require('./browser');
 
 const [pagePath, nativeTool] = process.argv.slice(2);
 const STEP_MS = 15000;  // a frame that takes this long is not coming
@@ -31,7 +32,8 @@ const RUNS = [
       S('idle', '2'), S('idle', '1'), S('wait', '10\r20\r30\r0\r0\r60\r2\r40\r'), S('idle', '2'),
       S('idle', '3'), S('idle', '1'), S('wait', '100\r50\r'),
       // Shift alone ends the result wait; the drawing menu comes back.
-      S('shift', ''), S('idle', '7'),
+      // (The wait lasts 10 s: a menu seen well before shows that Shift ended it.)
+      S('shift', '', { within: 5000 }), S('idle', '7'),
       S('idle', '4'), S('idle', '1'), S('wait', '1\r20\r10\r40\r'), S('idle', '2'),
       S('idle', '5'), S('idle', '1'), S('wait', '10\r.5\r2\r'), S('idle', '5'),
       S('wait', '6', { band: true }),
@@ -162,7 +164,8 @@ async function main() {
   const results = [];
   const record = (name, error) => {
     results.push(!error);
-    console.log(error ? `FAIL ${name}: ${error}` : `PASS ${name}`);
+    const full = KIND === 'chromium' ? name : `${name}.${KIND}`;
+    console.log(error ? `FAIL ${full}: ${error}` : `PASS ${full}`);
   };
   const browser = await launch(puppeteer);
   try {
@@ -171,20 +174,35 @@ async function main() {
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     // No network: any request leaving the file is a fault.
+    let url = 'file://' + path.resolve(pagePath);
     await page.setRequestInterception(true);
     page.on('request', (r) => {
-      if (r.url().startsWith('file:') || r.url().startsWith('data:')) r.continue();
+      if (r.url() === url || r.url().startsWith('data:')) r.continue();
       else { errors.push('network request: ' + r.url()); r.abort(); }
     });
     await page.setViewport({ width: 1024, height: 700 });
     const load = async () => {
-      await page.goto('file://' + path.resolve(pagePath));
+      await page.goto(url);
       await page.waitForFunction(() => window.kalip && window.kalip.stats.frames > 0, { timeout: STEP_MS });
     };
     await load();
 
+    // From disk every run; then the first again from a plain static server.
+    const server = http.createServer((req, res) => {
+      if (req.url !== '/kalip.html') { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+      res.end(fs.readFileSync(pagePath));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const served = { ...RUNS[0], name: 'served', url: `http://127.0.0.1:${server.address().port}/kalip.html` };
+
     let fresh = true;
-    for (const run of RUNS) {
+    for (const run of [...RUNS, served]) {
+      if (run.url) {
+        url = run.url;
+        await load();
+        fresh = true;
+      }
       let error = null;
       try {
         const want = nativeScreens(run);
@@ -194,15 +212,22 @@ async function main() {
         fresh = false;
         for (const [i, step] of run.steps.entries()) {
           const beeps = await page.evaluate(() => window.kalip.stats.beeps || 0);
+          const typedAt = Date.now();
           await typeKeys(page, step);
           const seen = await waitScreen(page, masked(want[i], step), step);
           if (seen) throw new Error(`step ${i + 1} (${step.mode} "${escape(step.keys)}"):\n` +
                                     diff(masked(want[i], step), seen));
+          if (step.within && Date.now() - typedAt > step.within) {
+            throw new Error(`step ${i + 1}: the screen came ${Date.now() - typedAt} ms after the key`);
+          }
           if (step.blink) {
             // The blinking dots of the notice: blinking in the emulator's
             // cells, and covered and uncovered by the page.
-            const blink = await page.evaluate(() => document.querySelectorAll('#blink div').length);
-            if (blink < 1) throw new Error('no blinking cells on the opening screen');
+            const blink = await page.evaluate(() => [...document.querySelectorAll('#blink div')]
+              .map((d) => getComputedStyle(d).animationName));
+            if (blink.length < 1 || blink.some((a) => a !== 'kalip-blink')) {
+              throw new Error('no blinking cells on the opening screen: ' + JSON.stringify(blink));
+            }
           }
           if (step.beep) {
             await page.keyboard.press('ArrowUp');  // a key the line input refuses
@@ -225,8 +250,10 @@ async function main() {
       }
       record(`page.${run.name}`, error);
     }
+    server.close();
     record('page.no_errors_no_network', errors.length ? errors.join('; ') : null);
-    record('page.phone', await phone(browser));
+    // Touch and pointer emulation go through the DevTools protocol only.
+    if (KIND === 'chromium') record('page.phone', await phone(browser));
   } finally {
     await browser.close();
   }
