@@ -128,6 +128,7 @@
   function beep() {
     try {
       audio = audio || new (window.AudioContext || window.webkitAudioContext)();
+      if (audio.state === 'suspended') audio.resume();
       const osc = audio.createOscillator(), gain = audio.createGain();
       osc.type = 'square';
       osc.frequency.value = 800;
@@ -193,6 +194,10 @@
       ended.classList.toggle('on', !!on);
     },
   };
+
+  // Keys go to the emulator wherever the page was clicked.
+  stage.addEventListener('mousedown', () => setTimeout(() => term.focus(), 0));
+  window.addEventListener('focus', () => term.focus());
 
   window.kalip = { term, stats, send: sendText };
   showPad();
