@@ -19,6 +19,7 @@
   let inputBytes = 0;
   let wake = null;
   let keyAt = -1;  // when the oldest key not yet shown was given
+  let keyDownAt = -1;  // the time stamp of the last key event
   const stats = { loadedAt: performance.now(), firstFrameAt: -1, firstPaintAt: -1,
                   latencies: [], paintLatencies: [],
                   frames: 0, ended: false, runs: 0, waiting: '' };
@@ -27,7 +28,9 @@
     if (bytes.length === 0) return;
     input.push(bytes);
     inputBytes += bytes.length;
-    if (keyAt < 0) keyAt = performance.now();
+    // Latency counts from the key's event where there was one.
+    if (keyAt < 0) keyAt = keyDownAt >= 0 ? keyDownAt : performance.now();
+    keyDownAt = -1;
     if (wake) { const w = wake; wake = null; w(); }
   }
   const sendText = (s) => send(encoder.encode(s));
@@ -41,6 +44,7 @@
   };
   term.attachCustomKeyEventHandler((ev) => {
     if (ev.type !== 'keydown') return true;
+    keyDownAt = ev.timeStamp;
     const code = PROTOCOL_KEYS[ev.code];
     if (code !== undefined) {
       if (!ev.repeat) sendText('\x1b[' + code + 'u');

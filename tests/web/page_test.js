@@ -48,6 +48,8 @@ const RUNS = [
       S('idle', '2'), S('idle', '1', { beep: true }),
       // Text that is no number: "Redo from start", and the same prompt again.
       S('idle', 'abc\r'),
+      // Backspace, and Esc alone (resolved once no more bytes follow it).
+      S('idle', '123\x08'), S('idle', '\x1b'),
       // Values whose product overflows: the run-time error report.
       S('idle', '1e20\r0\r0\r0\r0\r0\r1e20\r1\r'),
       S('end', 'x'),
@@ -88,6 +90,8 @@ async function typeKeys(page, step) {
   }
   for (const c of step.keys) {
     if (c === '\r') await page.keyboard.press('Enter');
+    else if (c === '\x08') await page.keyboard.press('Backspace');
+    else if (c === '\x1b') await page.keyboard.press('Escape');
     else if (c === '\x03') {
       await page.keyboard.down('Control');
       await page.keyboard.press('KeyC');
