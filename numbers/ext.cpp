@@ -1,5 +1,6 @@
 #include "numbers/ext.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace kalip {
@@ -14,11 +15,25 @@ void check_operand(long double v) {
   if (!std::isfinite(v)) fail(kOverflow);
 }
 
+// Where long double is wider than the extended format (IEEE quad in
+// WebAssembly and on arm64), a result is rounded to a 64-bit significand,
+// ties to even, as the extended format would have rounded it.
+long double to_extended(long double r) {
+#if LDBL_MANT_DIG > 64
+  if (r == 0 || !std::isfinite(r)) return r;
+  int e = 0;
+  const long double m = std::frexp(r, &e);  // |m| in [0.5, 1)
+  return std::ldexp(std::nearbyint(std::ldexp(m, 64)), e - 64);
+#else
+  return r;
+#endif
+}
+
 // A result of finite operands: NaN means an invalid operation, infinity an
 // overflow. Both are "Overflow".
 Ext checked(long double r) {
   if (!std::isfinite(r)) fail(kOverflow);
-  return Ext::raw(r);
+  return Ext::raw(to_extended(r));
 }
 
 }  // namespace

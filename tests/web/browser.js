@@ -1,0 +1,45 @@
+// Headless Chromium for the page's test, benchmark and picture.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+// Chromium by default; KALIP_BROWSER=firefox takes Firefox ESR, driven
+// over WebDriver BiDi.
+const KIND = process.env.KALIP_BROWSER || 'chromium';
+
+async function launch(puppeteer, extra = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `kalip-${KIND}-`));
+  let browser;
+  if (KIND === 'firefox') {
+    browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      headless: true, userDataDir: profile, args: extra,
+    });
+  } else {
+    const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, ...extra];
+    // The sandbox cannot start as root; as anyone else it stays on.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+    });
+  }
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    try { await close(); } finally { fs.rmSync(profile, { recursive: true, force: true }); }
+  };
+  return browser;
+}
+
+// The 25 rows the emulator shows.
+function rowsOf(page) {
+  return page.evaluate(() => {
+    const b = window.kalip.term.buffer.active;
+    const rows = [];
+    for (let y = 0; y < 25; y++) rows.push(b.getLine(b.viewportY + y).translateToString(false));
+    return rows;
+  });
+}
+
+module.exports = { launch, rowsOf, KIND };

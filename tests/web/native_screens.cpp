@@ -1,0 +1,162 @@
+// The screens of the native build for a script of steps, for the browser
+// test to compare the page with. The program runs on the fake terminal and
+// clock; each step's keys are given at a wait, and the screen is taken at
+// the step's checkpoint:
+//   idle   the next wait for a key with no time limit
+//   wait   the next wait of any kind (a result wait, a scrolling band)
+//   shift  as idle, after a modifier key pressed alone
+//   end    where the program ends
+// Steps come one a line on standard input: mode, a tab, the keys with \r,
+// \xHH and \\ escapes. The screens go to standard output as JSON: one array
+// of 25 rows a step.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "dies/main_menu.h"
+#include "screens/screens.h"
+#include "shell/program.h"
+#include "terminal/cp857.h"
+#include "terminal/run_time_error.h"
+#include "terminal/testing/fake_terminal.h"
+
+namespace {
+
+using kalip::InputEvent;
+using kalip::Key;
+using kalip::Screen;
+using kalip::Terminal;
+
+struct Step {
+  std::string mode;
+  std::string keys;  // UTF-8
+};
+
+struct Done {};
+
+std::string unescape(const std::string& s) {
+  std::string r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      r += s[i];
+      continue;
+    }
+    const char c = s[++i];
+    if (c == 'r') {
+      r += '\r';
+    } else if (c == 'x' && i + 2 < s.size()) {
+      r += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
+std::string json(const std::string& s) {
+  std::string r = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      r += '\\';
+      r += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      r += buf;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r + "\"";
+}
+
+class ScriptTerminal : public Terminal {
+ public:
+  ScriptTerminal(kalip::testing::FakeClock& clock, std::vector<Step> steps)
+      : clock_(clock), steps_(std::move(steps)) {}
+
+  void present(const Screen& screen) override { shown_ = screen; }
+  void beep() override {}
+
+  void wait_input(std::int64_t deadline, std::vector<InputEvent>& out) override {
+    if (deadline != kForever && deadline <= clock_.now) return;  // a poll
+    for (;;) {
+      if (next_ == steps_.size()) throw Done{};
+      const Step& step = steps_[next_];
+      if (!given_) {
+        given_ = true;
+        if (step.mode == "shift") out.push_back(InputEvent::key_down());
+        for (char c : kalip::cp857::text(step.keys))
+          out.push_back(InputEvent::of(Key::ch(static_cast<std::uint8_t>(c))));
+        return;
+      }
+      if (step.mode == "wait" || (deadline == kForever && step.mode != "end")) {
+        checkpoint();
+        continue;
+      }
+      if (deadline == kForever) throw Done{};  // an end step that did not end
+      clock_.now = deadline;  // time passes
+      return;
+    }
+  }
+
+  // The program has ended: the screen it left is the end step's.
+  void ended() {
+    if (next_ < steps_.size() && given_ && steps_[next_].mode == "end") checkpoint();
+  }
+  std::size_t taken() const { return screens_.size(); }
+  const std::vector<std::vector<std::string>>& screens() const { return screens_; }
+
+ private:
+  void checkpoint() {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= Screen::kRows; ++r) rows.push_back(shown_.row_text(r));
+    screens_.push_back(std::move(rows));
+    ++next_;
+    given_ = false;
+  }
+
+  kalip::testing::FakeClock& clock_;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  bool given_ = false;
+  Screen shown_;
+  std::vector<std::vector<std::string>> screens_;
+};
+
+}  // namespace
+
+int main() {
+  std::vector<Step> steps;
+  for (std::string line; std::getline(std::cin, line);) {
+    if (line.empty()) continue;
+    const std::size_t tab = line.find('\t');
+    steps.push_back({line.substr(0, tab), tab == std::string::npos ? "" : unescape(line.substr(tab + 1))});
+  }
+  kalip::testing::FakeClock clock;
+  ScriptTerminal terminal(clock, steps);
+  try {
+    kalip::Console console(terminal, clock);
+    kalip::shell::Numbers numbers;
+    kalip::shell::run(console, numbers, kalip::dies::main_menu());
+  } catch (const kalip::ProgramEnd&) {
+    terminal.ended();
+  } catch (const Done&) {
+  }
+  std::string out = "[";
+  for (const auto& rows : terminal.screens()) {
+    out += out.size() > 1 ? ",\n[" : "\n[";
+    for (std::size_t i = 0; i < rows.size(); ++i) out += (i ? "," : "") + json(rows[i]);
+    out += "]";
+  }
+  std::cout << out << "\n]\n";
+  if (terminal.taken() != steps.size()) {
+    std::fprintf(stderr, "native_screens: %zu of %zu steps reached their checkpoint\n",
+                 terminal.taken(), steps.size());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,47 @@
+// The terminal and clock of the browser page: the renderer's bytes go to the
+// terminal emulator in the page, the page's key data goes to the key
+// decoder, and waits sleep on the browser's clock without blocking the page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "terminal/key_decoder.h"
+#include "terminal/renderer.h"
+#include "terminal/terminal.h"
+
+namespace kalip::web {
+
+class WebClock : public Clock {
+ public:
+  std::int64_t now_us() override;
+  LocalTime local_now() override;
+};
+
+class WebTerminal : public Terminal {
+ public:
+  WebTerminal();
+
+  void present(const Screen& screen) override;
+  void beep() override;
+  void wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
+
+  // Clears the emulator for a new run; the next frame repaints in full.
+  void start();
+  // Throws away what was typed but not yet read.
+  void drop_input();
+
+ private:
+  void take_bytes(std::int64_t now);
+  void flush_beep();
+
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  bool beep_pending_ = false;
+  std::int64_t last_beep_us_ = -1'000'000'000;
+  std::vector<InputEvent> pending_;  // decoded, not yet handed out
+  std::string out_;
+};
+
+}  // namespace kalip::web
