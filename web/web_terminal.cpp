@@ -106,7 +106,7 @@ void WebTerminal::drop_input() {
   pending_.clear();
 }
 
-void WebTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
+Terminal::Wake WebTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
   WebClock clock;
   for (;;) {
     flush_beep();
@@ -117,7 +117,7 @@ void WebTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& 
     pending_.clear();
     // Past the deadline, what is pending is taken whatever else came.
     const bool past = deadline_us != kForever && now >= deadline_us;
-    if (past || !out.empty()) return;
+    if (past || !out.empty()) return {};
 
     std::int64_t target = deadline_us;
     const std::int64_t held = decoder_.deadline();

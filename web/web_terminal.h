@@ -25,7 +25,8 @@ class WebTerminal : public Terminal {
 
   void present(const Screen& screen) override;
   void beep() override;
-  void wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
+  // The emulator keeps what it shows, so a wait never asks for a redraw.
+  Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
 
   // Clears the emulator for a new run; the next frame repaints in full.
   void start();

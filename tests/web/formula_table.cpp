@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         if (!l.value) continue;
         std::string out;
         try {
-          out = "\"" + kalip::format_number(l.value(n).to_single()) + "\"";
+          out = "\"" + kalip::format_number(l.value(kalip::shell::Inputs(n)).to_single()) + "\"";
         } catch (const kalip::RunTimeError& e) {
           out = "error " + std::to_string(e.number);
         }
