@@ -4,12 +4,15 @@
 // the run-time error) and the extended result rounded to double. Run on two machines and compare the outputs: the
 // printed column must agree even where the extended format differs.
 //   kalip_formula_digits [CASES_PER_CALCULATION]
+//   kalip_formula_digits --eval "CALCULATION" VALUE...   what its result
+//     screen prints for these typed values (for the manual's examples)
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dies/bending/bending.h"
@@ -67,7 +70,33 @@ std::uint32_t bits_of(float f) {
 
 }  // namespace
 
+// The printed results of one calculation for values typed at its prompts.
+int eval(int argc, char** argv) {
+  for (const shell::Calculation* calc : kAll) {
+    if (calc->name != std::string_view(argv[2])) continue;
+    if (static_cast<std::size_t>(argc - 3) != calc->prompts.size()) {
+      std::fprintf(stderr, "%s takes %zu values\n", argv[2], calc->prompts.size());
+      return 2;
+    }
+    shell::Numbers n;
+    for (std::size_t i = 0; i < calc->prompts.size(); ++i)
+      n[calc->prompts[i].target] = static_cast<float>(read_number(argv[3 + i]).value);
+    for (const shell::ResultLine& l : calc->result_box) {
+      if (!l.value) continue;
+      try {
+        std::printf("[%s]\n", format_number(l.value(n).to_single()).c_str());
+      } catch (const RunTimeError& err) {
+        std::printf("error %d\n", err.number);
+      }
+    }
+    return 0;
+  }
+  std::fprintf(stderr, "no calculation '%s'\n", argv[2]);
+  return 2;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string_view(argv[1]) == "--eval") return eval(argc, argv);
   const long per = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
   std::mt19937 rng(20261223);
   for (const shell::Calculation* calc : kAll) {
