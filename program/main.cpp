@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "terminal/posix/posix_terminal.h"
 #include "dies/main_menu.h"
+#include "program/arguments.h"
 #include "shell/program.h"
 #include "screens/screens.h"
 
@@ -28,7 +29,8 @@ namespace {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto status = kalip::program::answer_arguments(argc, argv)) return *status;
   if (!kalip::PosixTerminal::standard_streams_are_terminals()) {
     std::fputs("kalip: standard input and output must be a terminal\n", stderr);
     return 2;

@@ -42,7 +42,10 @@ inline std::vector<std::string> wrapper_from_environment() {
 
 inline pty::Options options(int rows = 25, int cols = 80) {
   pty::Options o;
-  o.binary = KALIP_BINARY;
+  // KALIP_BINARY in the environment: another build of the program, such as
+  // the one a package installed.
+  const char* binary = std::getenv("KALIP_BINARY");
+  o.binary = binary && *binary ? binary : KALIP_BINARY;
   o.wrapper = wrapper_from_environment();
   o.rows = rows;
   o.cols = cols;

@@ -1,0 +1,153 @@
+#include "program/arguments.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifndef KALIP_VERSION
+#error "KALIP_VERSION is set by the build from the project's version"
+#endif
+
+namespace kalip::program {
+namespace {
+
+constexpr std::string_view kHelpEnglish =
+    "Usage: kalip [OPTION]\n"
+    "Calculations for the design of sheet-metal press tools (dies), in Turkish,\n"
+    "on an 80 x 25 colour text screen: cutting, bending, drawing, flanging and\n"
+    "curling dies. With no option it runs on the terminal it is started in:\n"
+    "choose a die family and a calculation by their digits, type each value and\n"
+    "press Enter; the result stays 10 seconds, or until a key is pressed.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status:\n"
+    " 0    after the closing screen (main menu item 6)\n"
+    " 1    after a run-time error report, or when the terminal went away\n"
+    " 2    for a wrong option, or when standard input or output is not a terminal\n"
+    " 130  after Ctrl+C at a prompt\n"
+    "\n"
+    "Every calculation, its formula and an example: man kalip\n";
+
+constexpr std::string_view kHelpTurkish =
+    "Kullanım: kalip [SEÇENEK]\n"
+    "Sac metal kalıplarının (kesme, bükme, çekme, kenarlama ve yuvarlama\n"
+    "kalıpları) hesapları, 80 x 25 renkli bir metin ekranında. Seçeneksiz\n"
+    "başlatılınca açıldığı terminalde çalışır: kalıp türünü ve hesabı rakamıyla\n"
+    "seçin, her değeri yazıp Enter'a basın; sonuç 10 saniye, ya da bir tuşa\n"
+    "basılana kadar ekranda kalır.\n"
+    "\n"
+    "      --help     bu yardımı gösterir ve çıkar\n"
+    "      --version  sürüm bilgisini gösterir ve çıkar\n"
+    "\n"
+    "Çıkış durumu:\n"
+    " 0    kapanış ekranından sonra (ana menünün 6. maddesi)\n"
+    " 1    bir çalışma hatası raporundan sonra, ya da terminal kapanınca\n"
+    " 2    yanlış bir seçenekte, ya da standart giriş veya çıkış terminal değilse\n"
+    " 130  bir soruda Ctrl+C'den sonra\n"
+    "\n"
+    "Bütün hesaplar, formülleri ve örnekleri: man kalip\n";
+
+constexpr std::string_view kVersion = "kalip " KALIP_VERSION "\n";
+
+bool is_turkish(std::string_view locale) {
+  return locale.starts_with("tr") && (locale.size() == 2 || locale[2] == '_' ||
+                                      locale[2] == '.' || locale[2] == '@');
+}
+
+// The length of the UTF-8 sequence at the start of `s` that encodes one
+// printable character, or 0.
+std::size_t utf8_printable(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(0);
+  std::size_t n;
+  char32_t cp;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2, cp = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3, cp = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4, cp = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (s.size() < n) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0u) != 0x80u) return 0;
+    cp = (cp << 6) | (b(i) & 0x3Fu);
+  }
+  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+  const bool c1 = cp >= 0x80 && cp <= 0x9F;
+  if (overlong || surrogate || c1 || cp > 0x10FFFF) return 0;
+  return n;
+}
+
+}  // namespace
+
+Language language_of(const char* lc_all, const char* lc_messages, const char* lang) {
+  for (const char* v : {lc_all, lc_messages, lang})
+    if (v && *v) return is_turkish(v) ? Language::Turkish : Language::English;
+  return Language::English;
+}
+
+Language language_from_environment() {
+  return language_of(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+std::string printable(std::string_view text) {
+  std::string r;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      r += static_cast<char>(c);
+      ++i;
+    } else if (std::size_t n = c >= 0x80 ? utf8_printable(text.substr(i)) : 0) {
+      r += text.substr(i, n);
+      i += n;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      r += "\\x";
+      r += kHex[c >> 4];
+      r += kHex[c & 0xF];
+      ++i;
+    }
+  }
+  return r;
+}
+
+Outcome parse_arguments(std::span<const char* const> args, Language language) {
+  const bool tr = language == Language::Turkish;
+  std::string_view asked;
+  for (const char* a : args) {
+    const std::string_view arg = a ? a : "";
+    if (arg == "--help" || arg == "--version") {
+      if (asked.empty()) asked = arg;
+      continue;
+    }
+    // A wrong argument is reported even after a good one: a script that
+    // passes it should hear about it.
+    const std::string shown = printable(arg);
+    return {false, 2, "",
+            tr ? "kalip: bilinmeyen seçenek '" + shown + "' (seçenekler: kalip --help)\n"
+               : "kalip: unknown option '" + shown + "' (options: kalip --help)\n"};
+  }
+  if (asked == "--help") return {false, 0, std::string(tr ? kHelpTurkish : kHelpEnglish), ""};
+  if (asked == "--version")
+    return {false, 0, std::string(kVersion), ""};
+  return {};
+}
+
+std::optional<int> answer_arguments(int argc, const char* const argv[]) {
+  if (argc <= 1) return std::nullopt;
+  const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
+                                    language_from_environment());
+  if (o.run) return std::nullopt;
+  std::fwrite(o.out.data(), 1, o.out.size(), stdout);
+  std::fwrite(o.err.data(), 1, o.err.size(), stderr);
+  // Output that could not be written (a full disk, a closed pipe) is a failure.
+  if (std::fflush(stdout) != 0 && o.status == 0) return 1;
+  return o.status;
+}
+
+}  // namespace kalip::program

@@ -1,0 +1,39 @@
+// The command line: --help and --version, anything else a usage error.
+// Decided before the terminal is touched, so that the program can be asked
+// about itself from a script or a pipe.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kalip::program {
+
+enum class Language { English, Turkish };
+
+// The language of the messages from the locale variables, in the order the C
+// library looks at them: the first one set and not empty decides; Turkish
+// when it names the Turkish language ("tr", "tr_TR.UTF-8", ...).
+Language language_of(const char* lc_all, const char* lc_messages, const char* lang);
+Language language_from_environment();
+
+struct Outcome {
+  bool run = true;   // no argument: start the program
+  int status = 0;    // the exit status when not run
+  std::string out;   // for standard output
+  std::string err;   // for standard error
+};
+
+// What the arguments (without the program name) ask for.
+Outcome parse_arguments(std::span<const char* const> args, Language language);
+
+// A text that can be printed to a terminal: control characters and bytes
+// that are not UTF-8 shown as \xNN.
+std::string printable(std::string_view text);
+
+// Handles the command line of main(): prints what the arguments ask for and
+// returns the exit status, or nothing when the program should run.
+std::optional<int> answer_arguments(int argc, const char* const argv[]);
+
+}  // namespace kalip::program

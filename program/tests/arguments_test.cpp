@@ -1,0 +1,144 @@
+// The command line: what each argument prints, where, and the exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program/arguments.h"
+
+namespace kalip::program {
+namespace {
+
+Outcome run(std::vector<const char*> args, Language language = Language::English) {
+  return parse_arguments(args, language);
+}
+
+TEST(Arguments, NoArgumentRunsTheProgram) {
+  const Outcome o = run({});
+  EXPECT_TRUE(o.run);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(Arguments, HelpAndVersionGoToStandardOutputWithStatusZero) {
+  struct Case {
+    std::vector<const char*> args;
+    Language language;
+    const char* starts;
+  };
+  const Case cases[] = {
+      {{"--help"}, Language::English, "Usage: kalip [OPTION]\n"},
+      {{"--help"}, Language::Turkish, "Kullanım: kalip [SEÇENEK]\n"},
+      {{"--version"}, Language::English, "kalip " KALIP_VERSION "\n"},
+      {{"--version"}, Language::Turkish, "kalip " KALIP_VERSION "\n"},
+      // The first of the two decides, as with other GNU programs.
+      {{"--version", "--help"}, Language::English, "kalip " KALIP_VERSION "\n"},
+      {{"--help", "--version"}, Language::English, "Usage: "},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run(c.args, c.language);
+    SCOPED_TRACE(std::string(c.args[0]) + (c.language == Language::Turkish ? " tr" : " en"));
+    EXPECT_FALSE(o.run);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.out.starts_with(c.starts)) << o.out;
+    EXPECT_EQ(o.err, "");
+  }
+  EXPECT_EQ(run({"--version"}).out, "kalip " KALIP_VERSION "\n");
+}
+
+TEST(Arguments, HelpNamesBothOptionsAndTheManualPage) {
+  for (Language l : {Language::English, Language::Turkish}) {
+    const std::string out = run({"--help"}, l).out;
+    EXPECT_NE(out.find("--help"), std::string::npos);
+    EXPECT_NE(out.find("--version"), std::string::npos);
+    EXPECT_NE(out.find("man kalip"), std::string::npos);
+    EXPECT_EQ(out.back(), '\n');
+  }
+}
+
+TEST(Arguments, AnythingElseIsOneLineOnStandardErrorWithStatusTwo) {
+  struct Case {
+    std::vector<const char*> args;
+    Language language;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"foo"}, Language::English, "kalip: unknown option 'foo' (options: kalip --help)\n"},
+      {{"foo"}, Language::Turkish,
+       "kalip: bilinmeyen seçenek 'foo' (seçenekler: kalip --help)\n"},
+      {{"-h"}, Language::English, "kalip: unknown option '-h' (options: kalip --help)\n"},
+      {{"--hel"}, Language::English, "kalip: unknown option '--hel' (options: kalip --help)\n"},
+      {{"--help=x"}, Language::English,
+       "kalip: unknown option '--help=x' (options: kalip --help)\n"},
+      {{""}, Language::English, "kalip: unknown option '' (options: kalip --help)\n"},
+      // A wrong argument after a good one still fails, and prints no help.
+      {{"--help", "x"}, Language::English, "kalip: unknown option 'x' (options: kalip --help)\n"},
+      {{"--", "--version"}, Language::English,
+       "kalip: unknown option '--' (options: kalip --help)\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run(c.args, c.language);
+    SCOPED_TRACE(c.err);
+    EXPECT_FALSE(o.run);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
+// An argument is shown on the terminal: it must not reach it as control
+// codes (an escape sequence, a line break that makes the message two lines).
+TEST(Arguments, TheWrongArgumentIsPrintedWithoutControlCodes) {
+  struct Case {
+    const char* in;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"\x1b[2J", "\\x1B[2J"},
+      {"a\nb", "a\\x0Ab"},
+      {"\x7f", "\\x7F"},
+      {"çalış", "çalış"},                 // Turkish letters as they are
+      {"\xc2\x9b" "2J", "\\xC2\\x9B2J"},  // the one-byte control sequence introducer
+      {"\xff\xfe", "\\xFF\\xFE"},         // not UTF-8
+      {"\xc3", "\\xC3"},                  // cut short
+      {"\xe0\x80\xaf", "\\xE0\\x80\\xAF"},  // overlong
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+      {"€", "€"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printable(c.in), c.shown) << c.in;
+  const std::string err = run({"\x1b]0;x\a\n"}).err;
+  EXPECT_EQ(err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(err.find('\n'), err.size() - 1);
+}
+
+TEST(Arguments, LanguageFromTheLocaleVariables) {
+  struct Case {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    Language expected;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, Language::English},
+      {nullptr, nullptr, "tr_TR.UTF-8", Language::Turkish},
+      {nullptr, nullptr, "tr", Language::Turkish},
+      {nullptr, nullptr, "tr_TR@euro", Language::Turkish},
+      {nullptr, nullptr, "en_US.UTF-8", Language::English},
+      {nullptr, nullptr, "C.UTF-8", Language::English},
+      {nullptr, nullptr, "tk_TM.UTF-8", Language::English},  // Turkmen
+      {nullptr, nullptr, "trv", Language::English},
+      {nullptr, "tr_TR.UTF-8", "en_US.UTF-8", Language::Turkish},
+      {nullptr, "en_GB.UTF-8", "tr_TR.UTF-8", Language::English},
+      {"C", "tr_TR.UTF-8", "tr_TR.UTF-8", Language::English},
+      {"tr_TR.UTF-8", "C", "C", Language::Turkish},
+      // An empty variable counts as not set.
+      {"", "", "tr_TR.UTF-8", Language::Turkish},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(language_of(c.lc_all, c.lc_messages, c.lang), c.expected)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " "
+        << (c.lang ? c.lang : "-");
+}
+
+}  // namespace
+}  // namespace kalip::program

@@ -1,0 +1,60 @@
+#!/bin/sh
+# The command line of the built (or installed) program: --help and --version
+# on standard output with status 0, on a terminal or not; anything else one
+# line on standard error with status 2, before the screen is touched.
+# Usage: command_line_test.sh KALIP_BINARY
+set -u
+kalip=$1
+version=${2:-}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect STATUS OUT_START ERR_LINES -- ARGS...: runs with pipes for output
+# and /dev/null for input.
+expect() {
+  status=$1 out_start=$2 err_lines=$3
+  shift 4
+  "$kalip" "$@" </dev/null >"$tmp/out" 2>"$tmp/err"
+  got=$?
+  [ "$got" -eq "$status" ] || fail "kalip $*: status $got, wanted $status"
+  case "$(head -c ${#out_start} "$tmp/out")" in
+    "$out_start") ;;
+    *) fail "kalip $*: standard output begins '$(head -c 40 "$tmp/out")'" ;;
+  esac
+  lines=$(wc -l <"$tmp/err")
+  [ "$lines" -eq "$err_lines" ] || fail "kalip $*: $lines lines on standard error"
+  if [ "$status" -eq 2 ] && [ -s "$tmp/out" ]; then fail "kalip $*: wrote to standard output"; fi
+}
+
+export LC_ALL= LC_MESSAGES= LANG=C.UTF-8
+expect 0 "Usage: kalip [OPTION]" 0 -- --help
+expect 0 "kalip " 0 -- --version
+expect 2 "" 1 -- foo
+expect 2 "" 1 -- --help foo
+expect 2 "" 1 -- "$(printf 'a\nb')"
+grep -q "unknown option 'a\\\\x0Ab'" "$tmp/err" || fail "a line break in an argument is not shown as \\x0A"
+LANG=tr_TR.UTF-8 expect 0 "Kullanım: kalip [SEÇENEK]" 0 -- --help
+LC_ALL=tr_TR.UTF-8 expect 2 "" 1 -- foo
+grep -q "bilinmeyen seçenek 'foo'" "$tmp/err" || fail "no Turkish message for LC_ALL=tr_TR.UTF-8"
+
+if [ -n "$version" ]; then
+  [ "$("$kalip" --version)" = "kalip $version" ] || fail "--version is not 'kalip $version'"
+fi
+
+# On a terminal: the same answers, and nothing drawn (no escape sequence).
+if command -v script >/dev/null; then
+  TERM=xterm script -qec "'$kalip' --help" /dev/null </dev/null >"$tmp/tty" 2>&1
+  got=$?
+  [ "$got" -eq 0 ] || fail "kalip --help on a terminal: status $got"
+  grep -q "Usage: kalip" "$tmp/tty" || fail "kalip --help on a terminal printed no help"
+  TERM=xterm script -qec "'$kalip' foo" /dev/null </dev/null >"$tmp/tty" 2>&1
+  got=$?
+  [ "$got" -eq 2 ] || fail "kalip foo on a terminal: status $got"
+  if grep -q "$(printf '\033')" "$tmp/tty"; then fail "kalip foo on a terminal drew on it"; fi
+fi
+
+[ "$failures" -eq 0 ] && echo "command line: all checks passed"
+[ "$failures" -eq 0 ]
