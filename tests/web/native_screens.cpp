@@ -81,8 +81,8 @@ class ScriptTerminal : public Terminal {
   void present(const Screen& screen) override { shown_ = screen; }
   void beep() override {}
 
-  void wait_input(std::int64_t deadline, std::vector<InputEvent>& out) override {
-    if (deadline != kForever && deadline <= clock_.now) return;  // a poll
+  Wake wait_input(std::int64_t deadline, std::vector<InputEvent>& out) override {
+    if (deadline != kForever && deadline <= clock_.now) return {};  // a poll
     for (;;) {
       if (next_ == steps_.size()) throw Done{};
       const Step& step = steps_[next_];
@@ -91,7 +91,7 @@ class ScriptTerminal : public Terminal {
         if (step.mode == "shift") out.push_back(InputEvent::key_down());
         for (char c : kalip::cp857::text(step.keys))
           out.push_back(InputEvent::of(Key::ch(static_cast<std::uint8_t>(c))));
-        return;
+        return {};
       }
       if (step.mode == "wait" || (deadline == kForever && step.mode != "end")) {
         checkpoint();
@@ -99,7 +99,7 @@ class ScriptTerminal : public Terminal {
       }
       if (deadline == kForever) throw Done{};  // an end step that did not end
       clock_.now = deadline;  // time passes
-      return;
+      return {};
     }
   }
 

@@ -84,7 +84,7 @@ int eval(int argc, char** argv) {
     for (const shell::ResultLine& l : calc->result_box) {
       if (!l.value) continue;
       try {
-        std::printf("[%s]\n", format_number(l.value(n).to_single()).c_str());
+        std::printf("[%s]\n", format_number(l.value(shell::Inputs(n)).to_single()).c_str());
       } catch (const RunTimeError& err) {
         std::printf("error %d\n", err.number);
       }
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
       }
       for (shell::Formula f : formulas) {
         try {
-          const Ext e = f(n);
+          const Ext e = f(shell::Inputs(n));
           char buf[64];
           std::snprintf(buf, sizeof buf, "\t%a", static_cast<double>(e.value()));
           line += "\t" + format_number(e.to_single()) + buf;
