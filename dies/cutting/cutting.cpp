@@ -106,6 +106,8 @@ const shell::Menu punch_menu{
                 shell::Next::to(menu)},
 };
 
+// The cutting calculations report at 1A2B:03n0, as they always have; the
+// report shows these numbers.
 const shell::Calculation clearance_thin{
     .name = "cutting clearance, sheets up to 3 mm",
     .input_title = shell::title<"KESME BOŞLUĞU">(7),
