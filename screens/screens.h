@@ -10,8 +10,9 @@
 
 namespace kalip::shell {
 
-// The program-wide numbers. Every prompt writes one of them; each is 0 at
-// start and never reset.
+// The cells of the program-wide numbers, named after their first use.
+// Every prompt writes one of them; each is 0 at start and never reset.
+// Several calculations share a cell under names of their own (see Input).
 enum class Num : std::uint8_t {
   MenuChoice,            // also the curling "KATSAYI" coefficient
   ShearStrength,         // also the long side and the curling width
@@ -37,6 +38,8 @@ enum class Num : std::uint8_t {
   Count
 };
 
+// The cells as the screens write and show them; formulas read them through
+// Inputs.
 struct Numbers {
   std::array<float, static_cast<std::size_t>(Num::Count)> cells{};
   float& operator[](Num n) { return cells[static_cast<std::size_t>(n)]; }

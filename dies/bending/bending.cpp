@@ -26,14 +26,14 @@ Ext bending_force(shell::Inputs in) {
 
 const shell::Menu menu{
     .name = "bending",
-    .title = shell::title(7, 24, "    BÜKME KALIPLARI"),
-    .items = shell::items(10, 21, {"BÜKME KUVVETİ", "A N A  M E N Ü"}),
+    .title = shell::title<24, "    BÜKME KALIPLARI">(7),
+    .items = shell::items<21, "BÜKME KUVVETİ", "A N A  M E N Ü">(10),
     .choices = {shell::Next::input(force), shell::Next::to(shell::Frame::MainMenu)},
 };
 
 const shell::Calculation force{
     .name = "bending force",
-    .input_title = shell::title(7, "BÜKME KUVVETİ"),
+    .input_title = shell::title<"BÜKME KUVVETİ">(7),
     .prompts = {{12, "1. KENAR                :", force_in::edge1},
                 {13, "2. KENAR                :", force_in::edge2},
                 {14, "3. KENAR                :", force_in::edge3},
@@ -42,7 +42,7 @@ const shell::Calculation force{
                 {17, "TOPLAM KENAR            :", force_in::total_edge},
                 {18, "SAÇ KALINLIĞI           :", force_in::thickness},
                 {19, "ÇEKME DAYANIMI          :", force_in::tensile_strength}},
-    .result_box = shell::result(10, "BÜKME KUVVETİ:", bending_force),
+    .result_box = shell::result<"BÜKME KUVVETİ:">(10, bending_force),
     .back = &menu,
     .location = shell::location(0x2B01, 0x0000),
 };

@@ -58,9 +58,13 @@ Ext entering(shell::Inputs in) {
 
 const shell::Menu menu{
     .name = "curling",
-    .title = shell::title(4, 25, "   YUVARLAMA KALIPLARI"),
-    .items = shell::items(7, 30, {"TARAFSIZ EKSEN RADÜSÜ", "AÇILIM BOYU", "YUVARLAMA KUVVETİ",
-                                  "YUVARLAMAYA GİREN PARÇA BOYU", " A N A M E N Ü"}),
+    .title = shell::title<25, "   YUVARLAMA KALIPLARI">(4),
+    .items = shell::items<30,
+                          "TARAFSIZ EKSEN RADÜSÜ",
+                          "AÇILIM BOYU",
+                          "YUVARLAMA KUVVETİ",
+                          "YUVARLAMAYA GİREN PARÇA BOYU",
+                          " A N A M E N Ü">(7),
     .choices = {shell::Next::input(neutral_radius), shell::Next::input(developed_length),
                 shell::Next::input(force), shell::Next::input(entering_length),
                 shell::Next::to(shell::Frame::MainMenu)},
@@ -68,43 +72,43 @@ const shell::Menu menu{
 
 const shell::Calculation neutral_radius{
     .name = "neutral-axis radius",
-    .input_title = shell::title(7, "TARAFSIZ EKSEN RADÜSÜ"),
+    .input_title = shell::title<"TARAFSIZ EKSEN RADÜSÜ">(7),
     .prompts = {{12, "DIŞ BÜKÜM RADÜSÜ :", neutral_in::outer_radius},
                 {13, "KATSAYI          :", neutral_in::coefficient},
                 {14, "SAÇ KALINLIĞI    :", neutral_in::thickness}},
-    .result_box = shell::result(10, "TARAFSIZ EKSEN RADÜSÜ :", neutral_axis_radius),
+    .result_box = shell::result<"TARAFSIZ EKSEN RADÜSÜ :">(10, neutral_axis_radius),
     .back = &menu,
     .location = shell::location(0x5E01, 0x0000),
 };
 
 const shell::Calculation developed_length{
     .name = "developed length",
-    .input_title = shell::title(7, "AÇILIM BOYU"),
+    .input_title = shell::title<"AÇILIM BOYU">(7),
     .prompts = {{12, "YUVARLAMAYA GİREN PARÇA BOYU    :", developed_in::curled},
                 {13, "YUVARLAMAYA GİRMEYEN PARÇA BOYU :", developed_in::not_curled}},
-    .result_box = shell::result(10, "AÇILIM BOYU :", developed),
+    .result_box = shell::result<"AÇILIM BOYU :">(10, developed),
     .back = &menu,
     .location = shell::location(0x5E02, 0x0000),
 };
 
 const shell::Calculation force{
     .name = "curling force",
-    .input_title = shell::title(7, "YUVARLAMA KUVVETİ"),
+    .input_title = shell::title<"YUVARLAMA KUVVETİ">(7),
     .prompts = {{12, "YUVARLAMA GENİŞLİĞİ   :", force_in::width},
                 {13, "TARAFSIZ EKSEN RADÜSÜ :", force_in::neutral_radius},
                 {14, "SAÇ KALINLIĞI         :", force_in::thickness},
                 {15, "ÇEKME DAYANIMI        :", force_in::tensile_strength}},
-    .result_box = shell::result(10, "YUVARLAMA KUVVETİ :", curling_force),
+    .result_box = shell::result<"YUVARLAMA KUVVETİ :">(10, curling_force),
     .back = &menu,
     .location = shell::location(0x5E03, 0x0000),
 };
 
 const shell::Calculation entering_length{
     .name = "length entering the curl",
-    .input_title = shell::title(7, "YUVARLAMAYA GİREN BOY"),
+    .input_title = shell::title<"YUVARLAMAYA GİREN BOY">(7),
     .prompts = {{12, "TARAFSIZ EKSEN RADÜSÜ :", entering_in::neutral_radius},
                 {13, "YUVARLAMA AÇISI       :", entering_in::angle}},
-    .result_box = shell::result(10, "YUVARLAMAYA GİREN BOY :", entering),
+    .result_box = shell::result<"YUVARLAMAYA GİREN BOY :">(10, entering),
     .back = &menu,
     .location = shell::location(0x5E04, 0x0000),
 };

@@ -77,18 +77,19 @@ const std::vector<shell::Prompt> kPunchPrompts = {
 
 const shell::Menu menu{
     .name = "cutting",
-    .title = shell::title(5, 24, "    KESME KALIPLARI"),
-    .items = shell::items(8, 20, {"KESME BOŞLUĞU", "KESME KUVVETİ", "ZIMBA BOYU",
-                                  "A N A  M E N Ü"}),
+    .title = shell::title<24, "    KESME KALIPLARI">(5),
+    .items = shell::items<20, "KESME BOŞLUĞU", "KESME KUVVETİ", "ZIMBA BOYU", "A N A  M E N Ü">(8),
     .choices = {shell::Next::to(clearance_menu), shell::Next::input(cutting_force),
                 shell::Next::to(punch_menu), shell::Next::to(shell::Frame::MainMenu)},
 };
 
 const shell::Menu clearance_menu{
     .name = "cutting clearance",
-    .title = shell::title(5, 24, "    KESME BOŞLUĞU"),
-    .items = shell::items(11, 27, {"3mm'ye Kadar Saçlar için", "3mm'den Büyük Saçlar için",
-                                   "  A N A  M E N Ü"}),
+    .title = shell::title<24, "    KESME BOŞLUĞU">(5),
+    .items = shell::items<27,
+                          "3mm'ye Kadar Saçlar için",
+                          "3mm'den Büyük Saçlar için",
+                          "  A N A  M E N Ü">(11),
     // The last item is labelled as the main menu and leads to the cutting menu.
     .choices = {shell::Next::input(clearance_thin), shell::Next::input(clearance_thick),
                 shell::Next::to(menu)},
@@ -96,36 +97,40 @@ const shell::Menu clearance_menu{
 
 const shell::Menu punch_menu{
     .name = "punch length",
-    .title = shell::title(5, 16, "   ZIMBA BOYU"),
-    .items = shell::items(11, 27, {"Zımba Burç İçinde Değilse", "Zımba Burç İçinde İse",
-                                   "  A N A  M E N Ü"}),
+    .title = shell::title<16, "   ZIMBA BOYU">(5),
+    .items = shell::items<27,
+                          "Zımba Burç İçinde Değilse",
+                          "Zımba Burç İçinde İse",
+                          "  A N A  M E N Ü">(11),
     .choices = {shell::Next::input(punch_free), shell::Next::input(punch_guided),
                 shell::Next::to(menu)},
 };
 
+// The cutting calculations report at 1A2B:03n0, as they always have; the
+// report shows these numbers.
 const shell::Calculation clearance_thin{
     .name = "cutting clearance, sheets up to 3 mm",
-    .input_title = shell::title(7, "KESME BOŞLUĞU"),
+    .input_title = shell::title<"KESME BOŞLUĞU">(7),
     .prompts = kClearancePrompts,
     .plain = true,
-    .result_box = shell::result(10, "Kesme Boşluğu :", clearance_up_to_3mm),
+    .result_box = shell::result<"Kesme Boşluğu :">(10, clearance_up_to_3mm),
     .back = &clearance_menu,
     .location = shell::location(0x1A2B, 0x0310),
 };
 
 const shell::Calculation clearance_thick{
     .name = "cutting clearance, sheets above 3 mm",
-    .input_title = shell::title(7, "KESME BOŞLUĞU"),
+    .input_title = shell::title<"KESME BOŞLUĞU">(7),
     .prompts = kClearancePrompts,
     .plain = true,
-    .result_box = shell::result(10, "Kesme Boşluğu :", clearance_above_3mm),
+    .result_box = shell::result<"Kesme Boşluğu :">(10, clearance_above_3mm),
     .back = &clearance_menu,
     .location = shell::location(0x1A2B, 0x0320),
 };
 
 const shell::Calculation cutting_force{
     .name = "cutting and stripping force",
-    .input_title = shell::title(7, 19, "  KESME HESAPLARI"),
+    .input_title = shell::title<19, "  KESME HESAPLARI">(7),
     .prompts = {{11, "SAÇ KALINLIĞI     :", force_in::thickness},
                 {12, "1. K E N A R      :", force_in::edge1},
                 {13, "2. K E N A R      :", force_in::edge2},
@@ -134,12 +139,12 @@ const shell::Calculation cutting_force{
                 {16, "5. K E N A R      :", force_in::edge5},
                 {17, "TOPLAM  K E N A R :", force_in::total_edge}},
     .plain = true,
-    .result_title = shell::title(7, 21, "   KESME HESAPLARI"),
+    .result_title = shell::title<21, "   KESME HESAPLARI">(7),
     // The only screen with the wait notice; its line ends on row 25 scroll
     // the result header up to rows 2 and 3.
     .notice = shell::Notice::Wait,
-    .result_box = shell::results(10, 20, {{" KESME KUVVETİ  :", cutting_force_kg},
-                                          {" SIYIRMA KUVVETİ:", stripping_force_kg}}),
+    .result_box = shell::results<20, " KESME KUVVETİ  :", " SIYIRMA KUVVETİ:">(
+        10, {cutting_force_kg, stripping_force_kg}),
     .wait_seconds = 20,
     .back = &menu,
     .location = shell::location(0x1A2B, 0x0330),
@@ -147,19 +152,19 @@ const shell::Calculation cutting_force{
 
 const shell::Calculation punch_free{
     .name = "punch length, punch not in a bushing",
-    .input_title = shell::title(7, 15, " ZIMBA BOYU"),
+    .input_title = shell::title<15, " ZIMBA BOYU">(7),
     .prompts = kPunchPrompts,
-    .result_title = shell::title(7, "ZIMBA BOYU"),
-    .result_box = shell::result(10, "Zımba Boyu  :", punch_length_free),
+    .result_title = shell::title<"ZIMBA BOYU">(7),
+    .result_box = shell::result<"Zımba Boyu  :">(10, punch_length_free),
     .back = &punch_menu,
     .location = shell::location(0x1A2B, 0x0340),
 };
 
 const shell::Calculation punch_guided{
     .name = "punch length, punch in a bushing",
-    .input_title = shell::title(7, "ZIMBA BOYU"),
+    .input_title = shell::title<"ZIMBA BOYU">(7),
     .prompts = kPunchPrompts,
-    .result_box = shell::result(10, "Zımba Boyu  :", punch_length_guided),
+    .result_box = shell::result<"Zımba Boyu  :">(10, punch_length_guided),
     .back = &punch_menu,
     .location = shell::location(0x1A2B, 0x0350),
 };

@@ -67,10 +67,15 @@ Ext blank_diameter_of(shell::Inputs in) {
 
 const shell::Menu menu{
     .name = "drawing",
-    .title = shell::title(4, 25, "     ÇEKME KALIPLARI"),
-    .items = shell::items(7, 20, {"ÇEKME SAYISI", "ÇEKME BOŞLUĞU", "ÇEKME KUVVETİ",
-                                  "SAÇI TUTMA KUVVETİ", "ÇEKME HIZI", "İLKEL AÇILIM",
-                                  "A N A M E N Ü"}),
+    .title = shell::title<25, "     ÇEKME KALIPLARI">(4),
+    .items = shell::items<20,
+                          "ÇEKME SAYISI",
+                          "ÇEKME BOŞLUĞU",
+                          "ÇEKME KUVVETİ",
+                          "SAÇI TUTMA KUVVETİ",
+                          "ÇEKME HIZI",
+                          "İLKEL AÇILIM",
+                          "A N A M E N Ü">(7),
     // Seven items reach row 21, so the prompt moves down two rows.
     .prompt_row = 23,
     .choices = {shell::Next::input(draws), shell::Next::input(clearance),
@@ -81,30 +86,30 @@ const shell::Menu menu{
 
 const shell::Calculation draws{
     .name = "number of draws",
-    .input_title = shell::title(7, "ÇEKME SAYISI"),
+    .input_title = shell::title<"ÇEKME SAYISI">(7),
     .prompts = {{11, "ÇEKİLECEK YÜKSEKLİK  :", draws_in::height},
                 {12, "ÇEKİLECEK ÇAP        :", draws_in::diameter}},
-    .result_box = shell::result(10, "Çekme Sayısı :", number_of_draws),
+    .result_box = shell::result<"Çekme Sayısı :">(10, number_of_draws),
     .back = &menu,
     .location = shell::location(0x3C01, 0x0000),
 };
 
 const shell::Calculation clearance{
     .name = "drawing clearance",
-    .input_title = shell::title(7, "ÇEKME BOŞLUĞU"),
+    .input_title = shell::title<"ÇEKME BOŞLUĞU">(7),
     .prompts = {{12, "SAÇ KALINLIĞI :", clearance_in::thickness}},
-    .result_box = shell::result(10, "Çekme Boşluğu :", drawing_clearance),
+    .result_box = shell::result<"Çekme Boşluğu :">(10, drawing_clearance),
     .back = &menu,
     .location = shell::location(0x3C02, 0x0000),
 };
 
 const shell::Calculation blank_holder{
     .name = "blank-holder force",
-    .input_title = shell::title(7, "SAÇI TUTMA KUVVETİ"),
+    .input_title = shell::title<"SAÇI TUTMA KUVVETİ">(7),
     .prompts = {{11, "PUL ÇAPI     (CM):", blank_holder_in::blank_diameter},
                 {12, "ZIMBA ÇAPI   (CM):", blank_holder_in::punch_diameter},
                 {13, "YÜZEY BASINCI(KG):", blank_holder_in::surface_pressure}},
-    .result_box = shell::result(10, "Saçı Tutma Kuvveti :", blank_holder_force),
+    .result_box = shell::result<"Saçı Tutma Kuvveti :">(10, blank_holder_force),
     .back = &menu,
     .location = shell::location(0x3C03, 0x0000),
 };
@@ -114,21 +119,21 @@ const shell::Calculation blank_holder{
 const shell::Calculation speed{
     .name = "drawing speed",
     .input_column = 15,
-    .input_title = shell::title(7, "ÇEKME HIZI"),
+    .input_title = shell::title<"ÇEKME HIZI">(7),
     .prompts = {{11, "KIRANK MİLİ'NİN DEVİR SAYISI (DEV/DAK)               :", speed_in::crank_speed},
                 {12, "ÇEKMEYE BAŞLANILAN YERDEN ALT ÖLÜ NOKTAYA OLAN MESAFE:", speed_in::drawing_distance},
                 {13, "KURS YÜKSEKLİĞİ                                      :", speed_in::stroke}},
-    .result_box = shell::result(10, "Çekme Hızı (MM/SN) :", drawing_speed),
+    .result_box = shell::result<"Çekme Hızı (MM/SN) :">(10, drawing_speed),
     .back = &menu,
     .location = shell::location(0x3C04, 0x0000),
 };
 
 const shell::Calculation blank_diameter{
     .name = "blank diameter",
-    .input_title = shell::title(7, "İLKEL AÇILIM"),
+    .input_title = shell::title<"İLKEL AÇILIM">(7),
     .prompts = {{11, "İSTENEN ÇAP       :", blank_in::diameter},
                 {12, "İSTENEN YÜKSEKLİK :", blank_in::height}},
-    .result_box = shell::result(10, "İlkel Açılım :", blank_diameter_of),
+    .result_box = shell::result<"İlkel Açılım :">(10, blank_diameter_of),
     .back = &menu,
     .location = shell::location(0x3C05, 0x0000),
 };

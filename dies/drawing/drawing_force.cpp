@@ -58,9 +58,12 @@ Ext conical_force(shell::Inputs in) {
 
 const shell::Menu force_menu{
     .name = "drawing force",
-    .title = shell::title(5, 17, "  ÇEKME KUVVETİ"),
-    .items = shell::items(8, 27, {"SİLİNİDİRİK PARÇALARDA", "DİKDÖRTGEN PARÇALARDA",
-                                  "KONİK PARÇALARDA", "  A N A  M E N Ü"}),
+    .title = shell::title<17, "  ÇEKME KUVVETİ">(5),
+    .items = shell::items<27,
+                          "SİLİNİDİRİK PARÇALARDA",
+                          "DİKDÖRTGEN PARÇALARDA",
+                          "KONİK PARÇALARDA",
+                          "  A N A  M E N Ü">(8),
     // Labelled as the main menu, the last item leads one level up.
     .choices = {shell::Next::input(cylindrical), shell::Next::input(rectangular),
                 shell::Next::input(conical), shell::Next::to(menu)},
@@ -68,38 +71,38 @@ const shell::Menu force_menu{
 
 const shell::Calculation cylindrical{
     .name = "drawing force, cylindrical",
-    .input_title = shell::title(7, "ÇEKME KUVVETİ"),
+    .input_title = shell::title<"ÇEKME KUVVETİ">(7),
     .prompts = {{11, "ZIMBA ÇAPI     :", cylindrical_in::punch_diameter},
                 {12, "SAÇ KALINLIĞI  :", cylindrical_in::thickness},
                 {13, "ÇEKME DAYANIMI :", cylindrical_in::tensile_strength}},
-    .result_box = shell::result(10, "Çekme Kuvveti :", cylindrical_force),
+    .result_box = shell::result<"Çekme Kuvveti :">(10, cylindrical_force),
     .back = &force_menu,
     .location = shell::location(0x3C06, 0x0000),
 };
 
 const shell::Calculation rectangular{
     .name = "drawing force, rectangular",
-    .input_title = shell::title(7, "ÇEKME KUVVETİ"),
+    .input_title = shell::title<"ÇEKME KUVVETİ">(7),
     .prompts = {{11, "KISA KENAR     :", rectangular_in::short_side},
                 {12, "UZUN KENAR     :", rectangular_in::long_side},
                 {13, "KÖŞE RADÜSÜ    :", rectangular_in::corner_radius},
                 {14, "ÇEKME DAYANIMI :", rectangular_in::tensile_strength},
                 {15, "SAÇ KALINLIĞI  :", rectangular_in::thickness},
                 {16, "KAT SAYI       :", rectangular_in::coefficient}},
-    .result_box = shell::result(10, "Çekme Kuvveti :", rectangular_force),
+    .result_box = shell::result<"Çekme Kuvveti :">(10, rectangular_force),
     .back = &force_menu,
     .location = shell::location(0x3C07, 0x0000),
 };
 
 const shell::Calculation conical{
     .name = "drawing force, conical",
-    .input_title = shell::title(7, "ÇEKME KUVVETİ"),
+    .input_title = shell::title<"ÇEKME KUVVETİ">(7),
     .prompts = {{11, "KÜÇÜK ÇAP      :", conical_in::small_diameter},
                 {12, "BÜYÜK ÇAP      :", conical_in::large_diameter},
                 {13, "ÇEKME DAYANIMI :", conical_in::tensile_strength},
                 {14, "SAÇ KALINLIĞI  :", conical_in::thickness},
                 {15, "KAT SAYI       :", conical_in::coefficient}},
-    .result_box = shell::result(10, "Çekme Kuvveti :", conical_force),
+    .result_box = shell::result<"Çekme Kuvveti :">(10, conical_force),
     .back = &force_menu,
     .location = shell::location(0x3C08, 0x0000),
 };

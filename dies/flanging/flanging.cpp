@@ -28,19 +28,19 @@ Ext flanging_force(shell::Inputs in) {
 
 const shell::Menu menu{
     .name = "flanging",
-    .title = shell::title(7, "KENARLAMA KALIPLARI"),
-    .items = shell::items(10, 21, {"KENARLAMA KUVVETİ", "A N A  M E N Ü"}),
+    .title = shell::title<"KENARLAMA KALIPLARI">(7),
+    .items = shell::items<21, "KENARLAMA KUVVETİ", "A N A  M E N Ü">(10),
     .choices = {shell::Next::input(force), shell::Next::to(shell::Frame::MainMenu)},
 };
 
 const shell::Calculation force{
     .name = "flanging force",
-    .input_title = shell::title(7, "KENARLAMA KUVVETİ"),
+    .input_title = shell::title<"KENARLAMA KUVVETİ">(7),
     .prompts = {{12, "SAÇ KALINLIĞI           :", force_in::thickness},
                 {13, "ORTALAMA KENARLAMA ÇAPI :", force_in::mean_diameter},
                 {14, "DELME ÇAPI              :", force_in::hole_diameter},
                 {15, "ÇEKME DAYANIMI          :", force_in::tensile_strength}},
-    .result_box = shell::result(10, "KENARLAMA KUVVETİ :", flanging_force),
+    .result_box = shell::result<"KENARLAMA KUVVETİ :">(10, flanging_force),
     .back = &menu,
     .location = shell::location(0x4D01, 0x0000),
 };

@@ -1,5 +1,4 @@
-// Every formula of the bending, drawing, flanging and curling families, fed
-// through its own prompts: values in prompt order go into the numbers the
+// Every formula of every family, fed through its own prompts: values in prompt order go into the numbers the
 // prompts write, and the printed text (or the run-time error) comes out.
 #include <gtest/gtest.h>
 
@@ -26,9 +25,10 @@ using shell::Calculation;
 using shell::Num;
 using shell::Numbers;
 
-shell::Formula formula_of(const Calculation& calc) {
+// The calculation's value-th value, from 0.
+shell::Formula formula_of(const Calculation& calc, std::size_t value = 0) {
   for (const shell::ResultLine& l : calc.result_box)
-    if (l.value) return l.value;
+    if (l.value && value-- == 0) return l.value;
   return nullptr;
 }
 
@@ -43,9 +43,40 @@ struct Example {
   std::vector<float> inputs;  // in prompt order
   const char* printed;        // nullptr when the formula fails
   int error = 0;
+  std::size_t value = 0;      // which value of the result box
 };
 
 const Example kExamples[] = {
+    // Cutting clearance: the item decides the formula, whatever the thickness.
+    {&cutting::clearance_thin, {36, 2}, " .06 "},
+    {&cutting::clearance_thick, {36, 4}, " .179325 "},
+    {&cutting::clearance_thin, {36, 0}, " 0 "},
+    {&cutting::clearance_thick, {36, 0}, "-.000675 "},
+    {&cutting::clearance_thin, {0, 2}, " 0 "},
+    {&cutting::clearance_thick, {0, 4}, " 0 "},
+    {&cutting::clearance_thin, {36, 5}, " .15 "},
+    {&cutting::clearance_thick, {100, 1}, " .073875 "},
+    {&cutting::clearance_thin, {-36, 2}, nullptr, kIllegalFunctionCall},
+    {&cutting::clearance_thick, {-1, 4}, nullptr, kIllegalFunctionCall},
+
+    // Cutting and stripping force: the total edge is a sixth term.
+    {&cutting::cutting_force, {2, 10, 20, 30, 40, 50, 0}, " 12600 "},
+    {&cutting::cutting_force, {2, 10, 20, 30, 40, 50, 0}, " 2520 ", 0, 1},
+    {&cutting::cutting_force, {1, 0, 0, 0, 0, 0, 100}, " 4200 "},
+    {&cutting::cutting_force, {1, 0, 0, 0, 0, 0, 100}, " 840 ", 0, 1},
+    {&cutting::cutting_force, {0, 10, 20, 30, 40, 50, 60}, " 0 "},
+    {&cutting::cutting_force, {0, 10, 20, 30, 40, 50, 60}, " 0 ", 0, 1},
+    {&cutting::cutting_force, {1e30f, 1e30f, 0, 0, 0, 0, 0}, nullptr, kOverflow},
+
+    {&cutting::punch_free, {10000, 21500, 100}, " 46.04144 "},
+    {&cutting::punch_guided, {10000, 21500, 100}, " 65.11243 "},
+    {&cutting::punch_free, {10000, 0, 100}, " 0 "},
+    {&cutting::punch_guided, {10000, 21500, 0}, " 0 "},
+    {&cutting::punch_free, {0, 21500, 100}, nullptr, kDivisionByZero},
+    {&cutting::punch_free, {0, 0, 100}, nullptr, kOverflow},
+    {&cutting::punch_guided, {-10000, 21500, 100}, nullptr, kIllegalFunctionCall},
+    {&cutting::punch_guided, {0, 21500, 100}, nullptr, kDivisionByZero},
+
     // Bending: the total edge length counts as a sixth term.
     {&bending::force, {10, 20, 30, 0, 0, 60, 2, 40}, " 2112 "},
     {&bending::force, {0, 0, 0, 0, 0, 50, 1, 40}, " 440 "},
@@ -114,10 +145,11 @@ const Example kExamples[] = {
 };
 
 // The printed text, or the error number of the failing evaluation.
-std::string evaluate(const Calculation& calc, const Numbers& n, int* error) {
+std::string evaluate(const Calculation& calc, const Numbers& n, int* error,
+                     std::size_t value = 0) {
   *error = 0;
   try {
-    return format_number(formula_of(calc)(shell::Inputs{n}).to_single());
+    return format_number(formula_of(calc, value)(shell::Inputs{n}).to_single());
   } catch (const RunTimeError& e) {
     *error = e.number;
   }
@@ -127,11 +159,11 @@ std::string evaluate(const Calculation& calc, const Numbers& n, int* error) {
 TEST(FormulaTest, WorkedExamplesAndFailures) {
   for (const Example& ex : kExamples) {
     SCOPED_TRACE(::testing::Message() << ex.calc->name << " #" << (&ex - kExamples));
-    ASSERT_NE(formula_of(*ex.calc), nullptr);
+    ASSERT_NE(formula_of(*ex.calc, ex.value), nullptr);
     Numbers n;
     enter(n, *ex.calc, ex.inputs);
     int error = 0;
-    const std::string text = evaluate(*ex.calc, n, &error);
+    const std::string text = evaluate(*ex.calc, n, &error, ex.value);
     if (ex.printed) {
       EXPECT_EQ(error, 0);
       EXPECT_EQ(text, ex.printed);
@@ -163,7 +195,7 @@ TEST(FormulaTest, ReadsOnlyTheNumbersItsPromptsWrite) {
       }
       enter(n, *ex.calc, ex.inputs);
       int error = 0;
-      EXPECT_EQ(evaluate(*ex.calc, n, &error), ex.printed);
+      EXPECT_EQ(evaluate(*ex.calc, n, &error, ex.value), ex.printed);
       EXPECT_EQ(error, 0);
     }
   }
@@ -173,6 +205,11 @@ TEST(FormulaTest, ReadsOnlyTheNumbersItsPromptsWrite) {
 // prompt writes a number the formula does not use.
 TEST(FormulaTest, EveryPromptedValueEntersTheResult) {
   const std::vector<std::pair<const Calculation*, std::vector<float>>> bases = {
+      {&cutting::clearance_thin, {36, 2}},
+      {&cutting::clearance_thick, {36, 4}},
+      {&cutting::cutting_force, {2, 10, 20, 30, 40, 50, 60}},
+      {&cutting::punch_free, {10000, 21500, 100}},
+      {&cutting::punch_guided, {10000, 21500, 100}},
       {&bending::force, {10, 20, 30, 5, 7, 60, 2, 40}},
       {&drawing::draws, {100, 50}},
       {&drawing::clearance, {2}},

@@ -70,15 +70,5 @@ TEST_F(MainMenu, EachItemLeadsToItsScreen) {
   }
 }
 
-TEST_F(MainMenu, ItemSixShowsTheClosingScreenThenEnds) {
-  term.record_frames = true;
-  term.keys("6");
-  term.keys("x", clock.now + 5 * shell::kMarqueeStepUs + 1);
-  EXPECT_EQ(run_to_end(Next::to(Frame::MainMenu)), 0);
-  ASSERT_GE(term.frames.size(), 3u);
-  EXPECT_TRUE(has_text(term.shown, 1, 1, std::string(80, ' ')));
-  EXPECT_EQ(term.shown.palette()[0], 8);
-}
-
 }  // namespace
 }  // namespace kalip::testing

@@ -23,14 +23,14 @@ constexpr const char* kRule =
 extern const shell::Menu kSubMenu;
 const shell::Menu kMainMenu{
     .name = "test main menu",
-    .title = shell::title(4, "ANA"),
-    .items = shell::items(7, 10, {"ALT MENÜ", "ÇIKIŞ"}),
+    .title = shell::title<"ANA">(4),
+    .items = shell::items<10, "ALT MENÜ", "ÇIKIŞ">(7),
     .choices = {Next::to(kSubMenu), Next::to(Frame::Closing)},
 };
 const shell::Menu kSubMenu{
     .name = "test sub-menu",
-    .title = shell::title(4, "ALT"),
-    .items = shell::items(7, 10, {"GERİ"}),
+    .title = shell::title<"ALT">(4),
+    .items = shell::items<10, "GERİ">(7),
     .choices = {Next::to(Frame::MainMenu)},
 };
 
