@@ -15,9 +15,15 @@ void check_operand(long double v) {
   if (!std::isfinite(v)) fail(kOverflow);
 }
 
-// Where long double is wider than the extended format (IEEE quad in
-// WebAssembly and on arm64), a result is rounded to a 64-bit significand,
-// ties to even, as the extended format would have rounded it.
+// A result of finite operands: NaN means an invalid operation, infinity an
+// overflow. Both are "Overflow".
+Ext checked(long double r) {
+  if (!std::isfinite(r)) fail(kOverflow);
+  return Ext::raw(to_extended(r));
+}
+
+}  // namespace
+
 long double to_extended(long double r) {
 #if LDBL_MANT_DIG > 64
   if (r == 0 || !std::isfinite(r)) return r;
@@ -28,15 +34,6 @@ long double to_extended(long double r) {
   return r;
 #endif
 }
-
-// A result of finite operands: NaN means an invalid operation, infinity an
-// overflow. Both are "Overflow".
-Ext checked(long double r) {
-  if (!std::isfinite(r)) fail(kOverflow);
-  return Ext::raw(to_extended(r));
-}
-
-}  // namespace
 
 Ext operator+(Ext a, Ext b) {
   check_operand(a.v_);

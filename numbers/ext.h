@@ -31,4 +31,10 @@ class Ext {
   long double v_ = 0;
 };
 
+// `v` rounded to a 64-bit significand, ties to even. Where long double is
+// the extended format this is `v` itself; where it is wider (IEEE quad in
+// WebAssembly and on arm64) every result passes through it, so that each
+// machine computes the same bits.
+long double to_extended(long double v);
+
 }  // namespace kalip

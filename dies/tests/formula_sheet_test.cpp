@@ -5,6 +5,7 @@
 // and a formula fails exactly where its sheet's value is not finite.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -19,24 +20,42 @@
 #include "dies/drawing/drawing.h"
 #include "dies/flanging/flanging.h"
 #include "dies/main_menu.h"
+#include "numbers/ext.h"
 
 namespace kalip::dies {
 namespace {
 
+#if LDBL_MANT_DIG == 64
 using L = long double;
+#else
+// Where long double is wider than the extended format, the sheet rounds
+// each step as that format does, as the program's arithmetic does there.
+struct L {
+  long double v = 0;
+  L() = default;
+  L(long double x) : v(to_extended(x)) {}  // NOLINT: a sheet mixes constants in
+  explicit operator long double() const { return v; }
+  friend L operator+(L a, L b) { return a.v + b.v; }
+  friend L operator-(L a, L b) { return a.v - b.v; }
+  friend L operator*(L a, L b) { return a.v * b.v; }
+  friend L operator/(L a, L b) { return a.v / b.v; }
+  friend L operator-(L a) { return -a.v; }
+  friend L sqrtl(L a) { return std::sqrt(a.v); }
+};
+#endif
 using shell::Calculation;
 
 // A formula of the sheet, called with the prompts' values in order.
 struct SheetFormula {
   std::size_t arity;
-  std::function<L(std::span<const L>)> call;
+  std::function<long double(std::span<const L>)> call;
 };
 
 template <class... A>
 SheetFormula sheet(L (*f)(A...)) {
   return {sizeof...(A), [f](std::span<const L> v) {
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
-              return f(v[I]...);
+              return static_cast<long double>(f(v[I]...));
             }(std::index_sequence_for<A...>{});
           }};
 }
@@ -149,9 +168,9 @@ TEST(FormulaSheet, EveryFormulaAgreesWithItsSheetToTheLastBit) {
           n[p.target] = random_input(gen);
           letters.push_back(n[p.target]);
         }
-        const L expected = line.formula.call(letters);
+        const long double expected = line.formula.call(letters);
         try {
-          const L got = formula(shell::Inputs{n}).value();
+          const long double got = formula(shell::Inputs{n}).value();
           if (!std::isfinite(expected) || got != expected ||
               std::signbit(got) != std::signbit(expected)) {
             if (differ++ == 0)

@@ -17,12 +17,12 @@ using shell::Frame;
 using shell::Next;
 using shell::Num;
 
-class MainMenu : public ScreenTest {
+class FamiliesMainMenu : public ScreenTest {
  protected:
-  MainMenu() : ScreenTest(dies::main_menu()) {}
+  FamiliesMainMenu() : ScreenTest(dies::main_menu()) {}
 };
 
-TEST_F(MainMenu, DrawnCellByCellWhileItWaits) {
+TEST_F(FamiliesMainMenu, DrawnCellByCellWhileItWaits) {
   term.keys("1", clock.now + 2'000'000);
   EXPECT_EQ(run(Next::to(Frame::MainMenu)), Next::to(dies::cutting::menu));
   // What the terminal showed during the wait.
@@ -51,7 +51,7 @@ TEST_F(MainMenu, DrawnCellByCellWhileItWaits) {
   EXPECT_EQ(numbers[Num::MenuChoice], 1.0f);
 }
 
-TEST_F(MainMenu, EachItemLeadsToItsScreen) {
+TEST_F(FamiliesMainMenu, EachItemLeadsToItsScreen) {
   const struct {
     char key;
     Next next;
