@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HangUp, ::testing::Values(Before::Nothing, Befor
                                                                            : "StoppedFromOutside");
                          });
 
+// Not under the sanitizers: their own checks need far more address space
+// and descriptors of their own.
+#if !defined(__SANITIZE_ADDRESS__)
+
 // A start that fails for want of a resource: one line on standard error,
 // status 71, and the terminal as it was, with nothing written to it.
 ::testing::AssertionResult refused_cleanly(Session& s, const pty::Exit& end) {
@@ -180,9 +184,6 @@ TEST(ScarceResources, TooFewDescriptorsRefuseTheStartCleanly) {
 }
 
 TEST(ScarceResources, EveryMemoryLimitNearTheNeedEndsCleanly) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizers need far more address space";
-#endif
   if (!wrapper_from_environment().empty()) GTEST_SKIP() << "runs under a wrapper";
   // From limits at which the program cannot even be loaded, up in steps of
   // 16 KB to limits at which it runs: each refuses the start cleanly or
@@ -214,6 +215,7 @@ TEST(ScarceResources, EveryMemoryLimitNearTheNeedEndsCleanly) {
   EXPECT_EQ(runs_in_a_row, 4);
   RecordProperty("refused_starts", refused);
 }
+#endif
 
 }  // namespace
 }  // namespace kalip::e2e
