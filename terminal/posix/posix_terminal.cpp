@@ -32,7 +32,6 @@ PosixTerminal::PosixTerminal(TermCaps caps)
       out_(fds_.out(), signals_.wake_fd()),
       screen_(renderer_, out_),
       protocol_(out_) {
-  frame_.reserve(1 << 16);
   posix::fit_to_terminal(fds_.out(), renderer_);
   screen_.take();
   arm_crash_restore();
