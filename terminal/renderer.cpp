@@ -51,6 +51,22 @@ struct Painters {
   std::int32_t colour0() const { return colours.shade(0); }
 };
 
+// One cell of the model as the terminal is to show it.
+Shown shown_of(const Cell& cell, const GlyphTable& glyphs, const ColourMap& colours,
+               bool linux_console) {
+  Shown s;
+  s.code = glyphs.canon(cell.code);
+  s.bg = colours.shade((cell.attr >> 4) & 7);
+  if (glyphs.blank(cell.code)) {
+    s.fg = kNoFg;
+  } else {
+    s.fg = colours.shade(cell.attr & 15);
+    // The framebuffer console shows blinking as a bright background.
+    s.blink = (cell.attr & 0x80) != 0 && !linux_console;
+  }
+  return s;
+}
+
 // One way of drawing a frame, tried out before it is chosen.
 struct Attempt {
   State st;
@@ -182,20 +198,6 @@ struct Renderer::Impl {
     notice_shown = false;
   }
 
-  Shown shown_of(const Cell& cell, const ColourMap& colours) const {
-    Shown s;
-    s.code = glyphs.canon(cell.code);
-    s.bg = colours.shade((cell.attr >> 4) & 7);
-    if (glyphs.blank(cell.code)) {
-      s.fg = kNoFg;
-    } else {
-      s.fg = colours.shade(cell.attr & 15);
-      // The framebuffer console shows blinking as a bright background.
-      s.blink = (cell.attr & 0x80) != 0 && !caps.linux_console;
-    }
-    return s;
-  }
-
   void draw_notice(std::string& out) {
     modes.hide_cursor(out);
     seq::sgr(out, "0");
@@ -240,7 +242,7 @@ struct Renderer::Impl {
     std::size_t lower_bound = 4;
     for (int r = 1; r <= kRows; ++r)
       for (int c = 1; c <= kCols; ++c) {
-        target[r - 1][c - 1] = shown_of(screen.at(r, c), p.colours);
+        target[r - 1][c - 1] = shown_of(screen.at(r, c), glyphs, p.colours, caps.linux_console);
         lower_bound += target[r - 1][c - 1].fg == kNoFg ? 0 : 1;
       }
 

@@ -43,8 +43,9 @@ class Renderer {
   void leave(std::string& out);
 
   // The terminal's character set, as found out after start-up (a terminal
-  // that decodes UTF-8 where the locale's code set is another); the next
-  // frame repaints in full.
+  // that decodes UTF-8 where the locale's code set is another); `name` is
+  // the code set for Other, as iconv knows it. The next frame repaints in
+  // full.
   void set_charset(TermCaps::Charset charset, std::string name = {});
 
   const TermCaps& caps() const;
