@@ -8,6 +8,7 @@
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <slang.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -169,6 +170,7 @@ std::string capture(const std::function<void()>& draw) {
   // the child's last bytes are on their way.
   std::string seen;
   bool exited = false;
+  int idle = 0;  // polls with nothing to read: a child silent for 10 s is stopped
   for (;;) {
     pollfd p{master, POLLIN, 0};
     int ready = poll(&p, 1, exited ? 200 : 50);
@@ -176,9 +178,14 @@ std::string capture(const std::function<void()>& draw) {
       char buf[65536];
       ssize_t n = read(master, buf, sizeof buf);
       if (n > 0) seen.append(buf, static_cast<std::size_t>(n));
+      idle = 0;
       continue;
     }
     if (exited) break;
+    if (++idle == 200) {
+      std::fprintf(stderr, "a replay wrote nothing for 10 s: stopped\n");
+      kill(child, SIGKILL);
+    }
     int status = 0;
     exited = waitpid(child, &status, WNOHANG) == child;
   }

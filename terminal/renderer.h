@@ -30,7 +30,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // The terminal's size; the copy of its contents becomes unknown.
+  // The terminal's size; the copy of its contents becomes unknown. In a
+  // larger terminal the screen is shown in its middle, the rest of the
+  // window in the terminal's own colours.
   void resize(int rows, int cols);
   // The copy becomes unknown: the next frame repaints in full.
   void invalidate();
