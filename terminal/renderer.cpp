@@ -155,9 +155,11 @@ struct Renderer::Impl {
   std::int32_t outside_bg = kUnknown;              // beyond the 80 x 25 area
   bool notice_shown = false;
   bool margins_unknown = false;  // someone else may have set a scroll region
+  bool line_drawing_ever = false;  // G0 may have been switched
 
   explicit Impl(TermCaps c)
       : caps(std::move(c)), glyphs(caps), notice(cp857::text(kNotice)), modes(caps) {
+    line_drawing_ever = glyphs.uses_line_drawing();
     reset_knowledge();
   }
 
@@ -191,9 +193,11 @@ struct Renderer::Impl {
     seq::cursor_position(out, 1, 1);
     if (rows > 0)
       for (std::size_t i = 0; i < notice.size() && static_cast<int>(i) < cols; ++i)
-        out += glyphs.bytes(static_cast<std::uint8_t>(notice[i]));
+        glyphs.write(static_cast<std::uint8_t>(notice[i]), st.g0, out);
     copy_known = false;
+    G0 g0 = st.g0;
     st = State{};
+    st.g0 = g0;
     st.pen.known = true;
     outside_bg = kUnknown;
     notice_shown = true;
@@ -232,6 +236,10 @@ struct Renderer::Impl {
     }
     if (!screen.cursor_visible) modes.hide_cursor(out);
     if (caps.linux_console) console_palette(screen.palette(), console_colours, out);
+    if (line_drawing_ever && !glyphs.uses_line_drawing() && st.g0 != G0::Ascii) {
+      seq::line_drawing_off(out);  // left from a set that needed it
+      st.g0 = G0::Ascii;
+    }
 
     const Painters p(caps, glyphs, screen.palette(), cols);
     Grid target;
@@ -308,9 +316,24 @@ void Renderer::enter(std::string& out) {
   impl_->modes.enter(out);
   impl_->margins_unknown = false;
   impl_->st.pen.known = true;
+  if (impl_->glyphs.uses_line_drawing()) {
+    seq::line_drawing_off(out);
+    impl_->st.g0 = G0::Ascii;
+  }
 }
 
-void Renderer::leave(std::string& out) { impl_->modes.leave(out); }
+void Renderer::leave(std::string& out) {
+  if (impl_->line_drawing_ever) seq::line_drawing_off(out);
+  impl_->modes.leave(out);
+}
+
+void Renderer::set_charset(TermCaps::Charset charset, std::string name) {
+  impl_->caps.charset = charset;
+  impl_->caps.charset_name = std::move(name);
+  impl_->glyphs = GlyphTable(impl_->caps);
+  impl_->line_drawing_ever = impl_->line_drawing_ever || impl_->glyphs.uses_line_drawing();
+  impl_->copy_known = false;
+}
 
 const TermCaps& Renderer::caps() const { return impl_->caps; }
 

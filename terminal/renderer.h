@@ -42,6 +42,11 @@ class Renderer {
   void enter(std::string& out);
   void leave(std::string& out);
 
+  // The terminal's character set, as found out after start-up (a terminal
+  // that decodes UTF-8 where the locale's code set is another); the next
+  // frame repaints in full.
+  void set_charset(TermCaps::Charset charset, std::string name = {});
+
   const TermCaps& caps() const;
 
  private:

@@ -34,6 +34,9 @@ using Grid = std::array<Row, kRows>;
 inline Shown blank_in(std::int32_t bg) { return Shown{32, false, kNoFg, bg}; }
 inline bool is_blank_in(const Shown& s, std::int32_t bg) { return s.fg == kNoFg && s.bg == bg; }
 
+// The set the terminal's G0 holds: ASCII or DEC special graphics.
+enum class G0 : std::uint8_t { Unknown, Ascii, LineDrawing };
+
 struct Pen {
   bool known = false;  // false: attributes unknown, the next SGR resets
   std::int32_t fg = kDefault;
@@ -47,6 +50,7 @@ struct Pen {
 struct State {
   int row = 0, col = 0;
   Pen pen;
+  G0 g0 = G0::Unknown;
 };
 
 }  // namespace kalip::render

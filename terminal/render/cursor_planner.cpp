@@ -7,14 +7,14 @@
 namespace kalip::render {
 
 // Writing the cells from..to-1 again as they are: possible when the pen
-// shows every one of them right.
-bool CursorPlanner::overwrite(const Pen& pen, const Row* cells, int from, int to,
+// shows every one of them right in the set G0 holds.
+bool CursorPlanner::overwrite(const State& t, const Row* cells, int from, int to,
                               std::size_t limit, std::string& s) const {
   if (!cells || from < 1 || to - 1 > kCols) return false;
   std::size_t start = s.size();
   for (int c = from; c < to; ++c) {
     const Shown& x = (*cells)[c - 1];
-    if (!PenWriter::shows(pen, x)) return false;
+    if (!PenWriter::shows(t.pen, x) || !glyphs_.writes_as_is(x.code, t.g0)) return false;
     s += glyphs_.bytes(x.code);
     if (s.size() - start > limit) return false;
   }
@@ -23,7 +23,7 @@ bool CursorPlanner::overwrite(const Pen& pen, const Row* cells, int from, int to
 
 // The cheapest way along the current row from column `from` (0 unknown)
 // to column `c`.
-std::string CursorPlanner::column_path(const Pen& pen, const Row* cells, int from, int c) const {
+std::string CursorPlanner::column_path(const State& t, const Row* cells, int from, int c) const {
   if (from == c) return {};
   if (c == 1) return "\r";
   Cheapest<std::string> pick({});
@@ -35,7 +35,7 @@ std::string CursorPlanner::column_path(const Pen& pen, const Row* cells, int fro
     });
     pick.consider([&](std::string& s) {
       s = prefix;
-      return overwrite(pen, cells, a, c, pick.best_bytes(), s);
+      return overwrite(t, cells, a, c, pick.best_bytes(), s);
     });
   };
   forward("\r", 1);
@@ -53,25 +53,25 @@ void CursorPlanner::move(State& t, int r, int c, const Row* cells, std::string& 
   Cheapest<std::string> pick({});
   pick.consider([&](std::string& s) { seq::cursor_position(s, r, c); });
   if (t.row == r) {
-    pick.consider([&](std::string& s) { s = column_path(t.pen, cells, t.col, c); });
+    pick.consider([&](std::string& s) { s = column_path(t, cells, t.col, c); });
   } else if (t.row > 0) {
     int d = r - t.row;
     if (d > 0 && d <= 4)
       pick.consider([&](std::string& s) {
         s.assign(1, '\r');
         s.append(static_cast<std::size_t>(d), '\n');
-        s += column_path(t.pen, cells, 1, c);
+        s += column_path(t, cells, 1, c);
       });
     pick.consider([&](std::string& s) {
       if (d > 0)
         seq::cursor_down(s, d);
       else
         seq::cursor_up(s, -d);
-      s += column_path(t.pen, cells, t.col, c);
+      s += column_path(t, cells, t.col, c);
     });
     pick.consider([&](std::string& s) {
       seq::line_position(s, r);
-      s += column_path(t.pen, cells, t.col, c);
+      s += column_path(t, cells, t.col, c);
     });
   }
   out += pick.best();

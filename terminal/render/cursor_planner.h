@@ -19,8 +19,8 @@ class CursorPlanner {
   void move(State& t, int r, int c, const Row* cells, std::string& out) const;
 
  private:
-  std::string column_path(const Pen& pen, const Row* cells, int from, int c) const;
-  bool overwrite(const Pen& pen, const Row* cells, int from, int to, std::size_t limit,
+  std::string column_path(const State& t, const Row* cells, int from, int c) const;
+  bool overwrite(const State& t, const Row* cells, int from, int to, std::size_t limit,
                  std::string& s) const;
 
   const GlyphTable& glyphs_;

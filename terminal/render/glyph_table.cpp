@@ -5,9 +5,35 @@
 #include <string_view>
 
 #include "terminal/cp857.h"
+#include "terminal/render/sequences.h"
 
 namespace kalip::render {
 namespace {
+
+// Per code, where the terminal's set lacks the glyph: the DEC special
+// graphics character that draws it (blank for none), and the nearest
+// ASCII character.
+// clang-format off
+constexpr std::string_view kLineDrawing =
+    "                                "   // 0x00: PC graphics
+    "                                "   // 0x20: ASCII
+    "                                "
+    "                                "
+    "                                "   // 0x80: letters
+    "                aaaxu    uxkj  k"   // 0xB0: ░▒▓│┤ÁÂÀ©╣║╗╝¢¥┐
+    "mvwtqn  mlvwtqn          jl     "   // 0xC0: └┴┬├─┼ãÃ╚╔╩╦╠═╬¤, 0xD9: ┘┌
+    "                                ";
+constexpr std::string_view kAscii =
+    " oo*****#o#mfdd*><|!PS-|^v><L-^v"   // 0x00: ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼
+    " !\"#$%&'()*+,-./0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"   // 0x7F: ⌂
+    "CueaaaaceeeiiiAAEaAooouuIOUoLOSs"   // 0x80: ÇüéâäàåçêëèïîıÄÅÉæÆôöòûùİÖÜø£ØŞş
+    "aiounNGg?R-%%!<>###|+AAAC+|++cY+"   // 0xA0: áíóúñÑĞğ¿®¬½¼¡«» ░▒▓│┤ÁÂÀ©╣║╗╝¢¥┐
+    "++++-+aA+++++=+*oaEEE?III++#_|I-"   // 0xC0: └┴┬├─┼ãÃ╚╔╩╦╠═╬¤ ºªÊËÈ?ÍÎÏ┘┌█▄¦Ì▀
+    "OsOOoOu?xUUUiy-'-+?%PS/,o\".132# "; // 0xE0: ÓßÔÒõÕµ?×ÚÛÙìÿ¯´ -±?¾¶§÷¸°¨·¹³²■
+// clang-format on
+static_assert(kLineDrawing.size() == 256 && kAscii.size() == 256);
 
 bool clean_bytes(std::string_view s) {
   for (char ch : s) {
@@ -17,64 +43,108 @@ bool clean_bytes(std::string_view s) {
   return !s.empty();
 }
 
+// The glyph in a code set through iconv; empty where the set lacks it.
+class Converter {
+ public:
+  explicit Converter(const std::string& charset) : cd_(iconv_open(charset.c_str(), "UTF-8")) {}
+  ~Converter() {
+    if (open()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  std::string operator()(char32_t glyph) const {
+    std::string utf8;
+    cp857::append_utf8(utf8, glyph);
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char buf[16];
+    char* in = utf8.data();
+    std::size_t in_left = utf8.size();
+    char* out = buf;
+    std::size_t out_left = sizeof buf;
+    if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) || in_left != 0 ||
+        iconv(cd_, nullptr, nullptr, &out, &out_left) == static_cast<std::size_t>(-1))
+      return {};
+    return std::string(buf, static_cast<std::size_t>(out - buf));
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// The bytes in the terminal's own set; empty where it lacks the glyph.
+std::string native(const TermCaps& caps, const Converter* conv, std::uint8_t code) {
+  char32_t g = cp857::glyph(code);
+  std::string b;
+  switch (caps.charset) {
+    case TermCaps::Charset::Utf8:
+      cp857::append_utf8(b, g);
+      break;
+    case TermCaps::Charset::Cp857:
+      if (code >= 32 && code != 127)
+        b.assign(1, static_cast<char>(code));
+      else if (int c = cp857::from_unicode(g); c >= 0)
+        b.assign(1, static_cast<char>(c));  // the glyph has a printable code too
+      break;
+    case TermCaps::Charset::Other:
+      if (conv->open())
+        b = (*conv)(g);
+      else if (g >= 0x20 && g < 0x7F)
+        b.assign(1, static_cast<char>(g));
+      break;
+  }
+  return clean_bytes(b) ? b : std::string();
+}
+
+// Bytes that DEC special graphics would change: ASCII 0x5F..0x7E.
+bool graphics_sensitive(std::string_view b) {
+  for (char ch : b)
+    if (ch >= 0x5F && ch <= 0x7E) return true;
+  return false;
+}
+
 }  // namespace
 
 GlyphTable::GlyphTable(const TermCaps& caps) {
+  const Converter conv(caps.charset == TermCaps::Charset::Other ? caps.charset_name : "");
   for (int code = 0; code < 256; ++code) {
     auto u8 = static_cast<std::uint8_t>(code);
-    char32_t g = cp857::glyph(u8);
-    blank_[code] = g == U' ';
+    std::string b = code == 0 ? std::string(" ") : native(caps, &conv, u8);
+    G0 needs = G0::Unknown;
+    if (!b.empty()) {
+      if (caps.charset != TermCaps::Charset::Utf8 && graphics_sensitive(b)) needs = G0::Ascii;
+    } else if (kLineDrawing[code] != ' ') {
+      b.assign(1, kLineDrawing[code]);
+      needs = G0::LineDrawing;
+      uses_line_drawing_ = true;
+    } else {
+      b.assign(1, kAscii[code]);
+      if (graphics_sensitive(b)) needs = G0::Ascii;
+    }
+    bytes_[code] = b;
+    needs_[code] = needs;
+    blank_[code] = b == " ";
     canon_[code] = u8;
     for (int k = 0; k < code; ++k)
-      if (cp857::glyph(static_cast<std::uint8_t>(k)) == g) {
+      if (bytes_[k] == b && needs_[k] == needs) {
         canon_[code] = static_cast<std::uint8_t>(k);
         break;
       }
   }
-  canon_[0] = 32;
-  canon_[32] = 32;
+  canon_[0] = canon_[32] = 32;
+  if (!uses_line_drawing_) needs_.fill(G0::Unknown);
+}
 
-  iconv_t cd = reinterpret_cast<iconv_t>(-1);
-  if (caps.charset == TermCaps::Charset::Other) cd = iconv_open(caps.charset_name.c_str(), "UTF-8");
-  for (int code = 0; code < 256; ++code) {
-    auto u8 = static_cast<std::uint8_t>(code);
-    char32_t g = cp857::glyph(u8);
-    std::string utf8;
-    cp857::append_utf8(utf8, g);
-    std::string b;
-    switch (caps.charset) {
-      case TermCaps::Charset::Utf8:
-        b = utf8;
-        break;
-      case TermCaps::Charset::Cp857:
-        if (code >= 32 && code != 127) {
-          b = std::string(1, static_cast<char>(u8));
-        } else if (g == U' ') {
-          b = " ";
-        } else if (int c = cp857::from_unicode(g); c >= 0) {
-          b = std::string(1, static_cast<char>(c));  // the glyph has a printable code too
-        }
-        break;
-      case TermCaps::Charset::Other:
-        if (cd != reinterpret_cast<iconv_t>(-1)) {
-          iconv(cd, nullptr, nullptr, nullptr, nullptr);
-          char outbuf[16];
-          char* in = utf8.data();
-          std::size_t in_left = utf8.size();
-          char* outp = outbuf;
-          std::size_t out_left = sizeof outbuf;
-          if (iconv(cd, &in, &in_left, &outp, &out_left) != static_cast<std::size_t>(-1) &&
-              in_left == 0 &&
-              iconv(cd, nullptr, nullptr, &outp, &out_left) != static_cast<std::size_t>(-1))
-            b.assign(outbuf, static_cast<std::size_t>(outp - outbuf));
-        } else if (g >= 0x20 && g < 0x7F) {
-          b = std::string(1, static_cast<char>(g));
-        }
-        break;
-    }
-    bytes_[code] = clean_bytes(b) ? b : "?";
+void GlyphTable::write(std::uint8_t code, G0& g0, std::string& out) const {
+  if (!writes_as_is(code, g0)) {
+    if (needs_[code] == G0::LineDrawing)
+      seq::line_drawing_on(out);
+    else
+      seq::line_drawing_off(out);
+    g0 = needs_[code];
   }
-  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  out += bytes_[code];
 }
 
 }  // namespace kalip::render

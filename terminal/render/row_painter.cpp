@@ -8,7 +8,7 @@ namespace kalip::render {
 void RowPainter::put(State& t, int r, int c, const Shown& s, Row& cur, std::string& out) const {
   cursor_.move(t, r, c, &cur, out);
   pen_.set(t, s, out);
-  out += glyphs_.bytes(s.code);
+  glyphs_.write(s.code, t.g0, out);
   cur[c - 1] = s;
   // Autowrap is off; at the terminal's last column the cursor stays, but
   // not every terminal agrees on where.

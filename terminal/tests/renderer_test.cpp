@@ -12,27 +12,10 @@
 
 #include "terminal/cp857.h"
 #include "terminal/screen.h"
+#include "terminal/tests/vt.h"
 
 namespace kalip {
 namespace {
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
-
-Rgb ega(std::uint8_t v) {
-  auto ch = [v](int two, int one) { return ((v >> two) & 1) * 0xAA + ((v >> one) & 1) * 0x55; };
-  return {ch(2, 5), ch(1, 4), ch(0, 3)};
-}
-
-// The PC colours in ANSI order, given to the emulator as its first 16.
-constexpr Rgb kVga[16] = {{0, 0, 0},       {170, 0, 0},     {0, 170, 0},     {170, 85, 0},
-                          {0, 0, 170},     {170, 0, 170},   {0, 170, 170},   {170, 170, 170},
-                          {85, 85, 85},    {255, 85, 85},   {85, 255, 85},   {255, 255, 85},
-                          {85, 85, 255},   {255, 85, 255},  {85, 255, 255},  {255, 255, 255}};
 
 TermCaps caps_of(TermCaps::Colour colour, bool linux_console = false) {
   TermCaps c;
@@ -40,149 +23,6 @@ TermCaps caps_of(TermCaps::Colour colour, bool linux_console = false) {
   c.charset = TermCaps::Charset::Utf8;
   c.linux_console = linux_console;
   return c;
-}
-
-// A terminal emulator that takes the renderer's bytes. The Linux console's
-// palette sequences are taken out before the emulator sees them and applied
-// to its palette.
-class Vt {
- public:
-  Vt(int rows, int cols) : rows_(rows), cols_(cols) {
-    vt_ = vterm_new(rows, cols);
-    vterm_set_utf8(vt_, 1);
-    screen_ = vterm_obtain_screen(vt_);
-    state_ = vterm_obtain_state(vt_);
-    callbacks_.settermprop = &Vt::on_prop;
-    vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
-    vterm_state_set_bold_highbright(state_, 1);
-  }
-  ~Vt() { vterm_free(vt_); }
-  Vt(const Vt&) = delete;
-  Vt& operator=(const Vt&) = delete;
-
-  void set_vga_palette() {
-    for (int i = 0; i < 16; ++i) {
-      VTermColor c;
-      vterm_color_rgb(&c, static_cast<std::uint8_t>(kVga[i].r), static_cast<std::uint8_t>(kVga[i].g),
-                      static_cast<std::uint8_t>(kVga[i].b));
-      vterm_state_set_palette_color(state_, i, &c);
-    }
-  }
-
-  void feed(std::string_view s) {
-    std::string rest;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s.compare(i, 3, "\x1b]P") == 0 && i + 10 <= s.size()) {
-        int n = std::stoi(std::string(s.substr(i + 3, 1)), nullptr, 16);
-        int rgb = std::stoi(std::string(s.substr(i + 4, 6)), nullptr, 16);
-        VTermColor c;
-        vterm_color_rgb(&c, static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                        static_cast<std::uint8_t>(rgb));
-        vterm_state_set_palette_color(state_, n, &c);
-        ++palette_sets;
-        i += 9;
-      } else if (s.compare(i, 3, "\x1b]R") == 0) {
-        ++palette_resets;
-        i += 2;
-      } else {
-        rest += s[i];
-      }
-    }
-    vterm_input_write(vt_, rest.data(), rest.size());
-    vterm_screen_flush_damage(screen_);
-  }
-
-  void resize(int rows, int cols) {
-    rows_ = rows;
-    cols_ = cols;
-    vterm_set_size(vt_, rows, cols);
-  }
-
-  struct Seen {
-    char32_t glyph;
-    Rgb fg, bg;
-    bool blink;
-    int fg_index, bg_index;  // -1 for an RGB colour
-  };
-
-  Seen at(int row, int col) const {
-    VTermScreenCell cell;
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
-    Seen s;
-    s.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-    s.fg_index = VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -1;
-    s.bg_index = VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -1;
-    vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
-    vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
-    s.fg = {cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
-    s.bg = {cell.bg.rgb.red, cell.bg.rgb.green, cell.bg.rgb.blue};
-    s.blink = cell.attrs.blink != 0;
-    return s;
-  }
-
-  std::u32string row_text(int row, int from = 1, int to = 0) const {
-    std::u32string t;
-    for (int c = from; c <= (to ? to : cols_); ++c) t += at(row, c).glyph;
-    return t;
-  }
-
-  VTermPos cursor() const {
-    VTermPos p;
-    vterm_state_get_cursorpos(state_, &p);
-    return p;
-  }
-
-  bool cursor_visible = true;
-  int cursor_shape = 0;
-  bool altscreen = false;
-  int palette_sets = 0, palette_resets = 0;
-
- private:
-  static int on_prop(VTermProp prop, VTermValue* val, void* user) {
-    auto* self = static_cast<Vt*>(user);
-    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = val->boolean != 0;
-    if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = val->number;
-    if (prop == VTERM_PROP_ALTSCREEN) self->altscreen = val->boolean != 0;
-    return 1;
-  }
-
-  int rows_, cols_;
-  VTerm* vt_;
-  VTermScreen* screen_;
-  VTermState* state_;
-  VTermScreenCallbacks callbacks_{};
-};
-
-// Every byte below 32 and DEL must be motion or start a sequence this
-// renderer writes: CSI, or the Linux console's palette sequences.
-::testing::AssertionResult clean(std::string_view s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    auto u = static_cast<unsigned char>(s[i]);
-    if (u == 0x1b) {
-      if (i + 1 < s.size() && s[i + 1] == '[') {
-        std::size_t j = i + 2;
-        while (j < s.size() && s[j] >= 0x30 && s[j] <= 0x3F) ++j;
-        while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x2F) ++j;
-        if (j >= s.size() || s[j] < 0x40 || s[j] > 0x7E)
-          return ::testing::AssertionFailure() << "unfinished CSI at " << i;
-        i = j;
-      } else if (s.compare(i, 3, "\x1b]P") == 0 && i + 10 <= s.size()) {
-        for (std::size_t j = i + 3; j < i + 10; ++j)
-          if (!std::isxdigit(static_cast<unsigned char>(s[j])))
-            return ::testing::AssertionFailure() << "bad palette sequence at " << i;
-        i += 9;
-      } else if (s.compare(i, 3, "\x1b]R") == 0) {
-        i += 2;
-      } else {
-        return ::testing::AssertionFailure() << "stray ESC at " << i;
-      }
-    } else if ((u < 0x20 && u != '\r' && u != '\n' && u != '\b') || u == 0x7F) {
-      return ::testing::AssertionFailure() << "control byte " << int(u) << " at " << i;
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 // How exactly colours can be checked, per mode.
@@ -694,59 +534,6 @@ TEST(RendererEnterLeave, LeaveIsTheSameWhateverTheState) {
   EXPECT_NE(after.find("\x1b[?7h"), std::string::npos);
   EXPECT_NE(after.find("\x1b[0 q"), std::string::npos);
   EXPECT_NE(after.find("\x1b[0m"), std::string::npos);
-}
-
-// The bytes of one glyph: a blank screen, then one cell; what follows the
-// last sequence is the glyph.
-std::string glyph_bytes(TermCaps caps, std::uint8_t code) {
-  Renderer r(caps);
-  Screen s;
-  s.clear();
-  std::string out;
-  r.frame(s, out);
-  s.at(1, 1).code = code;
-  out.clear();
-  r.frame(s, out);
-  EXPECT_TRUE(clean(out));
-  return out.substr(out.rfind('m') + 1);
-}
-
-TEST(RendererCharset, CodePageBytesAndSubstitutes) {
-  TermCaps cp = caps_of(TermCaps::Colour::Ansi16);
-  cp.charset = TermCaps::Charset::Cp857;
-  TermCaps latin5 = cp;
-  latin5.charset = TermCaps::Charset::Other;
-  latin5.charset_name = "ISO-8859-9";
-  TermCaps utf8 = caps_of(TermCaps::Colour::Ansi16);
-  struct Case {
-    const TermCaps* caps;
-    std::uint8_t code;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {&cp, 0x9F, "\x9F"},     // ş as it is
-      {&cp, 0xC4, "\xC4"},     // ─
-      {&cp, 20, "\xF4"},       // ¶ has a printable code too
-      {&cp, 1, "?"},           // ☺ has none
-      {&cp, 127, "?"},         // ⌂
-      {&latin5, 0x9F, "\xFE"}, // ş
-      {&latin5, 0x8D, "\xFD"}, // ı
-      {&latin5, 0xC4, "?"},    // box drawing is not in the set
-      {&latin5, 'A', "A"},
-      {&utf8, 0xC4, "\u2500"},
-      {&utf8, 10, "\u25D9"},
-  };
-  for (const Case& k : cases) EXPECT_EQ(glyph_bytes(*k.caps, k.code), k.bytes) << int(k.code);
-
-  // A whole screen of every code in each set: no control byte gets out.
-  Screen s;
-  for (int code = 0; code < 256; ++code) s.at(1 + code / 80, 1 + code % 80).code = static_cast<std::uint8_t>(code);
-  for (const TermCaps* caps : {&cp, &latin5, &utf8}) {
-    Renderer r(*caps);
-    std::string out;
-    r.frame(s, out);
-    EXPECT_TRUE(clean(out));
-  }
 }
 
 TEST(RendererCaps, FromEnvironment) {
