@@ -33,14 +33,20 @@ PosixTerminal::PosixTerminal(TermCaps caps)
       screen_(renderer_, out_),
       protocol_(out_) {
   frame_.reserve(1 << 16);
-  posix::fit_to_terminal(fds_.out(), renderer_);
+  size_ = posix::fit_to_terminal(fds_.out(), renderer_);
   screen_.take();
   arm_crash_restore();
-  if (posix::speaks_keyboard_protocol(fds_.in(), out_, decoder_, early_)) {
+  const bool ask_utf8 = posix::worth_asking_utf8(renderer_.caps(), size_.rows);
+  const posix::Answers answers = posix::negotiate(fds_.in(), out_, decoder_, early_, ask_utf8);
+  if (ask_utf8) {
+    renderer_.invalidate();  // the test character moved the cursor
+    posix::choose_output_set(answers, renderer_);
+  }
+  if (answers.keyboard_protocol) {
     protocol_.enable();
     decoder_.set_keyboard_protocol(true);
-    arm_crash_restore();
   }
+  arm_crash_restore();  // the bytes that give the terminal back may have changed
 }
 
 PosixTerminal::~PosixTerminal() {
@@ -119,7 +125,7 @@ void PosixTerminal::resume() {
   screen_.take();
   protocol_.push();
   arm_crash_restore();
-  posix::fit_to_terminal(fds_.out(), renderer_);
+  size_ = posix::fit_to_terminal(fds_.out(), renderer_);
 }
 
 bool PosixTerminal::follow_signals() {
@@ -133,7 +139,7 @@ bool PosixTerminal::follow_signals() {
     lost = true;
   }
   if (posix::SignalHandling::take(SIGWINCH)) {
-    posix::fit_to_terminal(fds_.out(), renderer_);
+    size_ = posix::fit_to_terminal(fds_.out(), renderer_);
     lost = true;
   }
   return lost;

@@ -13,6 +13,7 @@
 #include "terminal/posix/output.h"
 #include "terminal/posix/raw_mode.h"
 #include "terminal/posix/signals.h"
+#include "terminal/posix/size.h"
 #include "terminal/posix/system_clock.h"
 #include "terminal/posix/takeover.h"
 #include "terminal/renderer.h"
@@ -63,6 +64,7 @@ class PosixTerminal : public Terminal {
   posix::Output out_;
   posix::ScreenHold screen_;
   posix::KeyboardProtocol protocol_;
+  posix::Size size_;
   std::vector<InputEvent> early_;  // keys typed during the negotiation
   std::string frame_;
   bool beep_pending_ = false;

@@ -4,12 +4,16 @@
 
 namespace kalip::posix {
 
-void fit_to_terminal(int fd, Renderer& renderer) {
+Size terminal_size(int fd) {
   winsize ws{};
-  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-    renderer.resize(ws.ws_row, ws.ws_col);
-  else
-    renderer.resize(Screen::kRows, Screen::kCols);
+  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) return {ws.ws_row, ws.ws_col};
+  return {};
+}
+
+Size fit_to_terminal(int fd, Renderer& renderer) {
+  const Size s = terminal_size(fd);
+  renderer.resize(s.rows, s.cols);
+  return s;
 }
 
 }  // namespace kalip::posix

@@ -1,6 +1,7 @@
 #include "tests/pty/pty_session.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -126,7 +127,9 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   }
 
   // Everything the child needs is made before the fork.
-  std::vector<std::string> env = {"TERM=" + opt_.term, "LANG=" + opt_.lang, "PATH=/usr/bin:/bin"};
+  std::vector<std::string> env = {"TERM=" + opt_.term, "PATH=/usr/bin:/bin"};
+  if (!opt_.lang.empty()) env.push_back("LANG=" + opt_.lang);
+  if (!opt_.locale_dir.empty()) env.push_back("LOCPATH=" + opt_.locale_dir);
   if (!opt_.colorterm.empty()) env.push_back("COLORTERM=" + opt_.colorterm);
   for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME", "TZ"})
     if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
@@ -162,6 +165,11 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   ::close(errpipe[1]);
   if (devnull >= 0) ::close(devnull);
 
+  if (!opt_.terminal_set.empty()) {
+    iconv_t cd = ::iconv_open("UTF-8", opt_.terminal_set.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) fail("iconv_open");
+    from_set_ = cd;
+  }
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, &Session::on_output, this);
@@ -182,6 +190,7 @@ Session::~Session() {
     }
   }
   if (vt_) vterm_free(vt_);
+  if (from_set_) ::iconv_close(static_cast<iconv_t>(from_set_));
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
   if (err_ >= 0) ::close(err_);
@@ -296,6 +305,28 @@ void Session::feed(const char* data, std::size_t n) {
   bytes_ += n;
   if (opt_.record) recorded_.append(data, n);
   for (std::size_t i = 0; i < n; ++i) scan(static_cast<unsigned char>(data[i]));
+  if (from_set_) {
+    // An 8-bit set: each byte is one character.
+    iconv_t cd = static_cast<iconv_t>(from_set_);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (static_cast<unsigned char>(data[i]) < 0x80) {
+        utf8_carry_ += data[i];
+        continue;
+      }
+      char in[1] = {data[i]}, buf[8];
+      char* ip = in;
+      char* op = buf;
+      std::size_t il = 1, ol = sizeof buf;
+      ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (::iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1))
+        utf8_carry_ += "\xEF\xBF\xBD";
+      else
+        utf8_carry_.append(buf, static_cast<std::size_t>(op - buf));
+    }
+    vterm_input_write(vt_, utf8_carry_.data(), utf8_carry_.size());
+    utf8_carry_.clear();
+    return;
+  }
   // libvterm garbles a character whose bytes are split between two writes
   // after other text, so an unfinished one at the end waits for the rest.
   utf8_carry_.append(data, n);

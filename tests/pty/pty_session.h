@@ -48,7 +48,13 @@ struct Options {
   int rows = 25, cols = 80;
   std::string term = "xterm-256color";
   std::string colorterm = "truecolor";
-  std::string lang = "C.UTF-8";
+  std::string lang = "C.UTF-8";     // empty: LANG unset
+  std::string locale_dir;           // LOCPATH, where set
+  // The emulated terminal's own character set where it does not decode
+  // UTF-8 ("ISO-8859-9", "IBM857"): its bytes from 0x80 up are decoded
+  // through iconv, the rest is ASCII. It then also answers where its
+  // cursor went by that set.
+  std::string terminal_set;
   Replies replies = Replies::Terminal;
   bool stdin_tty = true;            // false: standard input is /dev/null
   bool stdout_tty = true;           // false: standard output is /dev/null
@@ -169,6 +175,7 @@ class Session {
   std::size_t bytes_ = 0;
   std::string recorded_;
   std::string utf8_carry_;  // the start of a character cut off by a read
+  void* from_set_ = nullptr;  // iconv descriptor for terminal_set
 
   bool cursor_visible_ = true;
   bool alt_screen_ = false;
