@@ -127,7 +127,8 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   }
 
   // Everything the child needs is made before the fork.
-  std::vector<std::string> env = {"TERM=" + opt_.term, "PATH=/usr/bin:/bin"};
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
+  if (!opt_.term.empty()) env.push_back("TERM=" + opt_.term);
   if (!opt_.lang.empty()) env.push_back("LANG=" + opt_.lang);
   if (!opt_.locale_dir.empty()) env.push_back("LOCPATH=" + opt_.locale_dir);
   if (!opt_.colorterm.empty()) env.push_back("COLORTERM=" + opt_.colorterm);

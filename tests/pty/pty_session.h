@@ -46,7 +46,7 @@ struct Options {
   // A program the binary runs under (a memory checker), with its arguments.
   std::vector<std::string> wrapper;
   int rows = 25, cols = 80;
-  std::string term = "xterm-256color";
+  std::string term = "xterm-256color";  // empty: TERM unset
   std::string colorterm = "truecolor";
   std::string lang = "C.UTF-8";     // empty: LANG unset
   std::string locale_dir;           // LOCPATH, where set
