@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <optional>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -28,6 +30,23 @@ namespace {
   _exit(128 + sig);
 }
 
+// A resource the start needs is missing (memory, descriptors).
+constexpr int kNoResource = 71;
+
+// Memory runs out before the terminal is taken over. Said here and now: an
+// exception might find no memory to be thrown in.
+void no_memory_at_start() {
+  static const char kLine[] = "kalip: not enough memory to start\n";
+  (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  _exit(kNoResource);
+}
+
+// The program's tables are built before main, so the handler comes first.
+struct NoMemoryAtStart {
+  NoMemoryAtStart() { std::set_new_handler(no_memory_at_start); }
+};
+__attribute__((init_priority(101))) NoMemoryAtStart no_memory_handler;
+
 }  // namespace
 
 int main() {
@@ -44,8 +63,14 @@ int main() {
   }
   std::optional<kalip::PosixTerminal> terminal;
   try {
-    kalip::SystemClock clock;
     terminal.emplace();
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "kalip: cannot take the terminal over: %s\n", e.what());
+    return kNoResource;
+  }
+  std::set_new_handler(nullptr);
+  try {
+    kalip::SystemClock clock;
     kalip::Console console(*terminal, clock);
     kalip::shell::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu());
@@ -53,6 +78,10 @@ int main() {
     terminal.reset();
     if (end.signal != 0) end_by_signal(end.signal);
     return end.status;
+  } catch (const std::bad_alloc&) {
+    terminal.reset();
+    std::fputs("kalip: out of memory\n", stderr);
+    return kNoResource;
   } catch (const std::exception& e) {
     terminal.reset();
     std::fprintf(stderr, "kalip: %s\n", e.what());

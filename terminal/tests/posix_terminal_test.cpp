@@ -32,6 +32,36 @@ bool has_key(const std::vector<InputEvent>& events, char c) {
                    InputEvent::of(Key::ch(static_cast<std::uint8_t>(c)))) != events.end();
 }
 
+// Runs `body` in a child whose standard input and output are a fresh
+// pseudo-terminal, reading what it writes so that it never blocks; gives
+// the child's exit status, or -1 when it did not exit normally.
+int on_a_pty(const std::function<int(int master)>& body) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
+  const char* slave_name = ::ptsname(master);
+  if (!slave_name) return -1;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int slave = ::open(slave_name, O_RDWR | O_NOCTTY);
+    if (slave < 0 || ::dup2(slave, STDIN_FILENO) < 0 || ::dup2(slave, STDOUT_FILENO) < 0)
+      std::_Exit(2);
+    std::_Exit(body(master));
+  }
+  int status = -1;
+  for (;;) {
+    char buf[512];
+    pollfd f{master, POLLIN, 0};
+    if (::poll(&f, 1, 50) > 0 && ::read(master, buf, sizeof buf) <= 0) {
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    if (::waitpid(pid, &status, WNOHANG) == pid) break;
+  }
+  ::close(master);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 struct PendingCase {
   const char* name;
   // Runs just before the look at pending input; the key "1" is typed after.
@@ -58,45 +88,47 @@ TEST(PosixTerminal, PastDeadlineTakesWhatIsPendingWhateverElseCame) {
   };
   for (const PendingCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const char* slave_name = ::ptsname(master);
-    ASSERT_NE(slave_name, nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int slave = ::open(slave_name, O_RDWR | O_NOCTTY);
-      if (slave < 0 || ::dup2(slave, STDIN_FILENO) < 0 || ::dup2(slave, STDOUT_FILENO) < 0)
-        std::_Exit(2);
-      send(master, c.typed_at_start);
-      int status = 1;
-      {
-        PosixTerminal term{TermCaps{}};
-        c.before(term, master);
-        send(master, "1");
-        if (!readable(STDIN_FILENO)) std::_Exit(4);
-        std::vector<InputEvent> events;
-        term.wait_input(monotonic_us() - 1, events);
-        if (has_key(events, '1')) status = 0;
-      }
-      std::_Exit(status);
-    }
-    // Read what the program writes so that it never blocks.
-    int status = -1;
-    for (;;) {
-      char buf[512];
-      pollfd f{master, POLLIN, 0};
-      if (::poll(&f, 1, 50) > 0 && ::read(master, buf, sizeof buf) <= 0) {
-        ::waitpid(pid, &status, 0);
-        break;
-      }
-      if (::waitpid(pid, &status, WNOHANG) == pid) break;
-    }
-    ::close(master);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(on_a_pty([&](int master) {
+                send(master, c.typed_at_start);
+                PosixTerminal term{TermCaps{}};
+                c.before(term, master);
+                send(master, "1");
+                if (!readable(STDIN_FILENO)) return 4;
+                std::vector<InputEvent> events;
+                term.wait_input(monotonic_us() - 1, events);
+                return has_key(events, '1') ? 0 : 1;
+              }),
+              0);
+  }
+}
+
+// What a wait brings besides keys: a redraw after what the terminal showed
+// was lost, the end when an ending signal came; neither is thrown.
+TEST(PosixTerminal, AWaitTellsOfARedrawAndOfTheEnd) {
+  struct Case {
+    const char* name;
+    int sig;
+    bool redraw;
+    int end_signal;
+  };
+  const Case cases[] = {
+      {"a resize", SIGWINCH, true, 0},
+      {"SIGTERM", SIGTERM, false, SIGTERM},
+      {"SIGUSR1", SIGUSR1, false, SIGUSR1},
+      {"a real-time signal", SIGRTMIN + 3, false, SIGRTMIN + 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(on_a_pty([&](int) {
+                PosixTerminal term{TermCaps{}};
+                std::raise(c.sig);
+                std::vector<InputEvent> events;
+                Terminal::Wake wake = term.wait_input(Terminal::kForever, events);
+                if (wake.redraw != c.redraw) return 5;
+                if (c.end_signal == 0) return wake.end ? 6 : 0;
+                return wake.end && wake.end->signal == c.end_signal ? 0 : 7;
+              }),
+              0);
   }
 }
 

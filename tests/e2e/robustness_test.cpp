@@ -47,8 +47,10 @@ TEST_P(TerminalGone, EndsAtOnceWithoutSpinning) {
     EXPECT_TRUE(end->exited) << end->describe();
     EXPECT_EQ(end->code, 1) << end->describe();
   } else {
-    EXPECT_TRUE((end->exited && end->code == 1) || end->signal == SIGHUP) << end->describe();
+    // A hang-up ends it as SIGHUP does, whichever it noticed first.
+    EXPECT_EQ(end->signal, SIGHUP) << end->describe();
   }
+  EXPECT_EQ(s.error_output(), "");
   // A loop on a dead terminal would burn a second of CPU time per second.
   EXPECT_LT(end->cpu_seconds - cpu_before, 1.0);
 }

@@ -142,6 +142,9 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::pair<int, rlimit>> limits;
+  for (auto [resource, value] : opt_.limits)
+    limits.push_back({resource, rlimit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)}});
   sigset_t mask;
   sigemptyset(&mask);
   for (int sig : opt_.blocked_signals) sigaddset(&mask, sig);
@@ -154,12 +157,16 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
     ::dup2(opt_.stdin_tty ? slave_ : devnull, 0);
     ::dup2(opt_.stdout_tty ? slave_ : devnull, 1);
     ::dup2(errpipe[1], 2);
+    // Only the three standard descriptors: whatever runs the tests may
+    // hand down more, and a limit on descriptors counts them.
+    ::close_range(3, ~0U, 0);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &dfl, nullptr);
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     rlimit core{0, 0};
     ::setrlimit(RLIMIT_CORE, &core);
+    for (const auto& [resource, limit] : limits) ::setrlimit(resource, &limit);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
@@ -515,6 +522,12 @@ std::string Session::screen_text() const {
   return out;
 }
 
+std::size_t Session::unread() const {
+  int n = 0;
+  if (master_ < 0 || ::ioctl(master_, FIONREAD, &n) != 0) return 0;
+  return static_cast<std::size_t>(n);
+}
+
 int Session::cursor_row() const {
   VTermPos p{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
@@ -602,6 +615,13 @@ double Session::cpu_seconds() const {
   if (f.size() < 13) return 0;
   double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
   return (std::stod(f[11]) + std::stod(f[12])) / ticks;
+}
+
+long long Session::bytes_sent() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/io");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("wchar:", 0) == 0) return std::strtoll(line.c_str() + 6, nullptr, 10);
+  return -1;
 }
 
 long Session::peak_rss_kb() const {

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <vterm.h>
@@ -62,6 +63,8 @@ struct Options {
   std::size_t read_chunk = 65536;   // bytes taken from the program per read
   int read_pause_us = 0;            // a pause after every read: a slow reader
   bool record = false;              // keep every byte written, for output()
+  // Resource limits set in the child before it starts (RLIMIT_AS, ...).
+  std::vector<std::pair<int, long>> limits;
 };
 
 struct Exit {
@@ -119,6 +122,8 @@ class Session {
   const std::vector<int>& keyboard_stack() const { return kbd_stack_; }
   int attribute_queries() const { return da_queries_; }
   std::size_t bytes_written() const { return bytes_; }
+  // Bytes the program wrote that the terminal has not read yet.
+  std::size_t unread() const;
   // Everything written so far, when recording.
   const std::string& output() const { return recorded_; }
   int bells() const { return bells_; }
@@ -135,6 +140,9 @@ class Session {
   bool stopped() const { return stopped_; }
   // User plus system CPU time of the running program, from /proc.
   double cpu_seconds() const;
+  // Bytes the running program has written so far (all its descriptors),
+  // whether or not the terminal read them.
+  long long bytes_sent() const;
   // Peak resident memory of the running program (VmHWM), kB.
   long peak_rss_kb() const;
 

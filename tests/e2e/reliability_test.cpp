@@ -1,0 +1,219 @@
+// The terminal is given back, and the program ends as it should, in the
+// hard cases: a terminal that takes no more output, every signal that ends
+// a process, a terminal closed under a running or a stopped program, and a
+// start with too little memory or too few descriptors.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace kalip::e2e {
+namespace {
+
+using pty::Session;
+using Clock = std::chrono::steady_clock;
+
+long long ms_since(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+std::string signal_name(int sig) {
+  if (sig >= SIGRTMIN && sig <= SIGRTMAX) return "SIGRTMIN_" + std::to_string(sig - SIGRTMIN);
+  return std::string("SIG") + sigabbrev_np(sig);
+}
+
+pty::Options protocol_options() {
+  pty::Options o = options();
+  o.replies = pty::Replies::KeyboardProtocol;
+  return o;
+}
+
+// Waits for the end without reading the terminal.
+std::optional<pty::Exit> wait_exit_unread(Session& s, int timeout_ms) {
+  auto start = Clock::now();
+  while (s.running()) {
+    if (ms_since(start) > timeout_ms) return std::nullopt;
+    ::usleep(5000);
+  }
+  return s.wait_exit(timeout_ms);
+}
+
+// Redraws (one for each change of size) while nothing reads the terminal,
+// until the program is held up in a write: three changes in a row that
+// bring no frame more (the signal handler's own byte to wake the program
+// counts too).
+::testing::AssertionResult fill_until_held_up(Session& s) {
+  long long last = s.bytes_sent();
+  int still = 0;
+  for (int i = 0; i < 2000 && still < 3; ++i) {
+    s.resize(25, i % 2 ? 81 : 80);
+    auto start = Clock::now();
+    constexpr long long kFrame = 64;
+    while (s.bytes_sent() - last < kFrame && ms_since(start) < 500) ::usleep(1000);
+    long long now = s.bytes_sent();
+    still = now - last < kFrame ? still + 1 : 0;
+    last = now;
+  }
+  if (still < 3) return ::testing::AssertionFailure() << "the program never waited for the terminal";
+  return ::testing::AssertionSuccess();
+}
+
+class HeldUpOutput : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeldUpOutput, AnEndingSignalStillGivesTheTerminalBack) {
+  // A slow link or a paused pane: the terminal's buffer is full when the
+  // signal comes. The frame that waits is dropped; the bytes that give the
+  // terminal back are written once the terminal reads again.
+  Session s(protocol_options());
+  ASSERT_TRUE(reach_main_menu(s));
+  ASSERT_EQ(s.keyboard_stack().size(), 1u);
+  ASSERT_TRUE(fill_until_held_up(s));
+  s.signal(GetParam());
+  auto end = wait_exit_unread(s, kLong);
+  ASSERT_TRUE(end) << "still running with the terminal held up";
+  s.resize(25, 80);
+  s.wait_quiet(100, kLong);
+  EXPECT_FALSE(end->exited) << end->describe();
+  EXPECT_EQ(end->signal, GetParam()) << end->describe();
+  EXPECT_TRUE(restored(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeldUpOutput, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& p) { return signal_name(p.param); });
+
+// Every signal whose default action ends the process, beyond the four
+// followed everywhere in signals_test and the crashes there.
+std::vector<int> ending_signals() {
+  std::vector<int> out = {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,  SIGSYS,  SIGTRAP,
+                          SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSTKFLT};
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) out.push_back(sig);
+  return out;
+}
+
+class EveryEndingSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryEndingSignal, RestoresTheTerminalAndEndsAsTheSignalDoes) {
+  Session s(protocol_options());
+  ASSERT_TRUE(reach_main_menu(s));
+  ASSERT_FALSE(s.keyboard_stack().empty());
+  s.signal(GetParam());
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end) << pty::dump(s);
+  EXPECT_FALSE(end->exited) << end->describe();
+  EXPECT_EQ(end->signal, GetParam()) << end->describe();
+  EXPECT_TRUE(restored(s));
+  EXPECT_EQ(s.error_output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryEndingSignal, ::testing::ValuesIn(ending_signals()),
+                         [](const ::testing::TestParamInfo<int>& p) { return signal_name(p.param); });
+
+TEST(Sigpipe, IsIgnoredAndTheProgramGoesOn) {
+  Session s(protocol_options());
+  ASSERT_TRUE(reach_main_menu(s));
+  s.signal(SIGPIPE);
+  s.send("1");
+  ASSERT_TRUE(s.wait_text(6, kCuttingTitle, 26, kLong)) << pty::dump(s);
+  ASSERT_TRUE(s.running());
+  s.signal(SIGTERM);
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->signal, SIGTERM) << end->describe();
+  EXPECT_TRUE(restored(s));
+}
+
+enum class Before { Nothing, Sigtstp, Sigstop };
+
+class HangUp : public ::testing::TestWithParam<Before> {};
+
+TEST_P(HangUp, EndsAsSighupDoesWithNothingOnStandardError) {
+  Session s(options());
+  ASSERT_TRUE(reach_main_menu(s));
+  if (GetParam() != Before::Nothing) {
+    s.signal(GetParam() == Before::Sigtstp ? SIGTSTP : SIGSTOP);
+    ASSERT_TRUE(s.wait_stopped(kLong));
+  }
+  s.close_terminal();
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end) << "still running after the terminal closed";
+  EXPECT_FALSE(end->exited) << end->describe();
+  EXPECT_EQ(end->signal, SIGHUP) << end->describe();
+  EXPECT_EQ(s.error_output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HangUp, ::testing::Values(Before::Nothing, Before::Sigtstp, Before::Sigstop),
+                         [](const ::testing::TestParamInfo<Before>& p) {
+                           return std::string(p.param == Before::Nothing   ? "Running"
+                                              : p.param == Before::Sigtstp ? "StoppedByCtrlZ"
+                                                                           : "StoppedFromOutside");
+                         });
+
+// A start that fails for want of a resource: one line on standard error,
+// status 71, and the terminal as it was, with nothing written to it.
+::testing::AssertionResult refused_cleanly(Session& s, const pty::Exit& end) {
+  std::string err = s.error_output();
+  if (!end.exited || end.code != 71)
+    return ::testing::AssertionFailure() << end.describe() << ", standard error: " << err;
+  if (err.rfind("kalip: ", 0) != 0 || err.find('\n') != err.size() - 1)
+    return ::testing::AssertionFailure() << "not one line: " << err;
+  if (s.bytes_written() != 0) return ::testing::AssertionFailure() << "wrote to the terminal";
+  if (!Session::same_modes(s.modes(), s.initial_modes()))
+    return ::testing::AssertionFailure() << "modes changed";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ScarceResources, TooFewDescriptorsRefuseTheStartCleanly) {
+  for (long n : {4L, 5L}) {
+    SCOPED_TRACE("descriptors: " + std::to_string(n));
+    pty::Options o = options();
+    o.limits = {{RLIMIT_NOFILE, n}};
+    Session s(o);
+    auto end = s.wait_exit(kLong);
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(refused_cleanly(s, *end));
+  }
+}
+
+TEST(ScarceResources, EveryMemoryLimitNearTheNeedEndsCleanly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers need far more address space";
+#endif
+  if (!wrapper_from_environment().empty()) GTEST_SKIP() << "runs under a wrapper";
+  // From limits at which the program cannot even be loaded, up in steps of
+  // 16 KB to limits at which it runs: each refuses the start cleanly or
+  // runs and ends by SIGTERM with the terminal given back; never an abort.
+  int runs_in_a_row = 0, refused = 0;
+  for (long kb = 4096; kb < 32768 && runs_in_a_row < 4; kb += 16) {
+    SCOPED_TRACE("address space: " + std::to_string(kb) + " kB");
+    pty::Options o = options();
+    o.limits = {{RLIMIT_AS, kb * 1024}};
+    Session s(o);
+    bool started = s.wait_for([&] { return s.bytes_written() > 0 || !s.running(); }, kLong);
+    ASSERT_TRUE(started) << "neither ran nor ended";
+    if (s.running()) {
+      ++runs_in_a_row;
+      s.signal(SIGTERM);
+      auto end = s.wait_exit(kLong);
+      ASSERT_TRUE(end);
+      EXPECT_EQ(end->signal, SIGTERM) << end->describe() << ", standard error: " << s.error_output();
+      EXPECT_TRUE(restored(s));
+      continue;
+    }
+    runs_in_a_row = 0;
+    auto end = s.wait_exit(kLong);
+    ASSERT_TRUE(end);
+    if (end->exited && end->code == 127) continue;  // the loader could not map the program
+    EXPECT_TRUE(refused_cleanly(s, *end));
+    ++refused;
+  }
+  EXPECT_EQ(runs_in_a_row, 4);
+  RecordProperty("refused_starts", refused);
+}
+
+}  // namespace
+}  // namespace kalip::e2e
