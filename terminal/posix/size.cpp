@@ -1,6 +1,8 @@
 #include "terminal/posix/size.h"
 
 #include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace kalip::posix {
 
@@ -8,6 +10,11 @@ Size terminal_size(int fd) {
   winsize ws{};
   if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) return {ws.ws_row, ws.ws_col};
   return {};
+}
+
+bool resize_signal_reaches_us(int fd) {
+  const pid_t sid = ::tcgetsid(fd);
+  return sid >= 0 && sid == ::getsid(0);
 }
 
 Size fit_to_terminal(int fd, Renderer& renderer) {

@@ -153,7 +153,7 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   if (pid_ < 0) fail("fork");
   if (pid_ == 0) {
     ::setsid();
-    ::ioctl(slave_, TIOCSCTTY, 0);
+    if (opt_.controlling_terminal) ::ioctl(slave_, TIOCSCTTY, 0);
     ::dup2(opt_.stdin_tty ? slave_ : devnull, 0);
     ::dup2(opt_.stdout_tty ? slave_ : devnull, 1);
     ::dup2(errpipe[1], 2);

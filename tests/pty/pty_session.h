@@ -58,6 +58,9 @@ struct Options {
   std::string terminal_set;
   Replies replies = Replies::Terminal;
   bool stdin_tty = true;            // false: standard input is /dev/null
+  // false: a session of its own without a controlling terminal, the
+  // terminal only on the standard streams (no SIGWINCH reaches it)
+  bool controlling_terminal = true;
   bool stdout_tty = true;           // false: standard output is /dev/null
   std::vector<int> blocked_signals; // blocked in the child when it starts
   std::size_t read_chunk = 65536;   // bytes taken from the program per read
