@@ -74,9 +74,11 @@ std::string Console::key_poll() {
 }
 
 void Console::timed_wait(int seconds) {
-  present();
   std::int64_t deadline = wait_deadline(clock_.now_us(), seconds);
-  take_pending();  // what was typed before the wait began does not end it
+  // What was typed before the wait began does not end it; taken before the
+  // screen shows, so that nothing pressed once it shows is taken for that.
+  take_pending();
+  present();
   while (clock_.now_us() < deadline) {
     deadline += wait(deadline);  // a pause stops the count
     if (take(events_)) return;

@@ -57,6 +57,31 @@ TEST_F(ConsoleTest, KeyPendingBeforeTheWaitDoesNotEndIt) {
   EXPECT_EQ(console.single_key_read(), "1");
 }
 
+// A terminal whose user presses a key as soon as a frame shows.
+class QuickUser : public Terminal {
+ public:
+  explicit QuickUser(FakeTerminal& inner) : inner_(inner) {}
+  void present(const Screen& screen) override {
+    inner_.present(screen);
+    inner_.key_down();  // arrives with the next look at the input
+  }
+  void beep() override { inner_.beep(); }
+  Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override {
+    return inner_.wait_input(deadline_us, out);
+  }
+
+ private:
+  FakeTerminal& inner_;
+};
+
+TEST_F(ConsoleTest, AKeyPressedOnceTheWaitsScreenShowsEndsIt) {
+  QuickUser user(term);
+  Console quick(user, clock);
+  const std::int64_t start = t0();
+  quick.timed_wait(10);
+  EXPECT_LT(clock.now - start, 100'000);
+}
+
 TEST_F(ConsoleTest, ModifierKeyDownEndsTheWaitAndLeavesNothing) {
   term.key_down(t0() + 300'000);
   console.timed_wait(10);

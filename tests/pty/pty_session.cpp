@@ -655,4 +655,19 @@ std::string Session::error_output() {
   return stderr_;
 }
 
+std::string Session::unread_input() {
+  // Read as a shell's line editor does: byte by byte, not by lines.
+  const termios saved = modes();
+  termios t = saved;
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  ::tcsetattr(slave_, TCSANOW, &t);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  ::tcsetattr(slave_, TCSANOW, &saved);
+  return out;
+}
+
 }  // namespace kalip::pty

@@ -159,6 +159,9 @@ class Session {
   void close_terminal();
   // What the program wrote on its standard error.
   std::string error_output();
+  // The input waiting on the terminal unread: what the shell would read
+  // next once the program has ended.
+  std::string unread_input();
 
  private:
   void feed(const char* data, std::size_t n);
