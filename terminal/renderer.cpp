@@ -40,21 +40,37 @@ struct Painters {
   PenWriter pen;
   CursorPlanner cursor;
   RowPainter rows;
-  Painters(const TermCaps& caps, const GlyphTable& glyphs, const Palette& palette, int cols)
+  Painters(const TermCaps& caps, const GlyphTable& glyphs, const Palette& palette,
+           const Geometry& geometry)
       : colours(caps, palette),
         pen(caps, colours),
-        cursor(glyphs),
-        rows(glyphs, pen, cursor, cols, colours.shade(0)) {}
+        cursor(glyphs, geometry),
+        rows(glyphs, pen, cursor, geometry, colours.shade(0)) {}
   Painters(const Painters&) = delete;
   Painters& operator=(const Painters&) = delete;
   std::int32_t colour0() const { return colours.shade(0); }
 };
 
+// One cell of the model as the terminal is to show it.
+Shown shown_of(const Cell& cell, const GlyphTable& glyphs, const ColourMap& colours,
+               bool linux_console) {
+  Shown s;
+  s.code = glyphs.canon(cell.code);
+  s.bg = colours.shade((cell.attr >> 4) & 7);
+  if (glyphs.blank(cell.code)) {
+    s.fg = kNoFg;
+  } else {
+    s.fg = colours.shade(cell.attr & 15);
+    // The framebuffer console shows blinking as a bright background.
+    s.blink = (cell.attr & 0x80) != 0 && !linux_console;
+  }
+  return s;
+}
+
 // One way of drawing a frame, tried out before it is chosen.
 struct Attempt {
   State st;
   Grid grid;
-  std::int32_t outside = kUnknown;  // beyond the 80 x 25 area
   std::string out;
 };
 
@@ -70,31 +86,43 @@ int scroll_gain(const Grid& target, const Grid& shown, int bottom, int k) {
   return gain;
 }
 
-// Scrolls rows 1..bottom of the terminal by k with a scroll region and
-// line deletion or insertion; the new rows are blanks in colour 0.
-void scroll(const Painters& p, int rows, Attempt& at, int bottom, int k) {
-  p.pen.set_background(at.st, p.colour0(), at.out);
-  bool region = bottom < rows;
+// Scrolls rows 1..bottom of the area by k with a scroll region and line
+// deletion or insertion. The new rows are blanks across the terminal's
+// width: in colour 0 where that is the area's, in the terminal's own
+// colours where the window has margins beside it.
+// The Linux console knows no SU and SD: there the cursor goes to the
+// region's first row for DL or IL.
+void scroll(const Painters& p, const Geometry& g, bool su, Attempt& at, int bottom, int k) {
+  const std::int32_t fill = g.full_width() ? p.colour0() : kDefault;
+  p.pen.set_background(at.st, fill, at.out);
+  bool region = g.top > 0 || g.top + bottom < g.rows;
   if (region) {
-    seq::scroll_region(at.out, 1, bottom);
+    seq::scroll_region(at.out, g.top + 1, g.top + bottom);
     at.st.row = at.st.col = 0;
   }
-  p.cursor.move(at.st, 1, 1, nullptr, at.out);
-  if (k > 0)
-    seq::delete_lines(at.out, k);
-  else
-    seq::insert_lines(at.out, -k);
+  if (su) {
+    if (k > 0)
+      seq::scroll_up(at.out, k);
+    else
+      seq::scroll_down(at.out, -k);
+  } else {
+    p.cursor.move(at.st, 1, 1, nullptr, at.out);
+    if (k > 0)
+      seq::delete_lines(at.out, k);
+    else
+      seq::insert_lines(at.out, -k);
+  }
   if (region) {
     seq::reset_scroll_region(at.out);
     at.st.row = at.st.col = 0;
   }
-  Grid g = at.grid;
+  Grid before = at.grid;
   for (int r = 1; r <= bottom; ++r) {
     int from = r + k;
     if (from >= 1 && from <= bottom)
-      at.grid[r - 1] = g[from - 1];
+      at.grid[r - 1] = before[from - 1];
     else
-      at.grid[r - 1].fill(blank_in(p.colour0()));
+      at.grid[r - 1].fill(blank_in(fill));
   }
 }
 
@@ -142,7 +170,7 @@ TermCaps TermCaps::from_environment() {
 
 struct Renderer::Impl {
   TermCaps caps;
-  int rows = kRows, cols = kCols;
+  Geometry geometry;
   GlyphTable glyphs;
   std::string notice;  // code page 857
 
@@ -152,7 +180,6 @@ struct Renderer::Impl {
   State st;
   TerminalModes modes;
   std::array<std::int32_t, 16> console_colours{};  // Linux console, -1 unknown
-  std::int32_t outside_bg = kUnknown;              // beyond the 80 x 25 area
   bool notice_shown = false;
   bool margins_unknown = false;  // someone else may have set a scroll region
   bool line_drawing_ever = false;  // G0 may have been switched
@@ -168,22 +195,7 @@ struct Renderer::Impl {
     st = State{};
     modes.forget();
     console_colours.fill(kUnknown);
-    outside_bg = kUnknown;
     notice_shown = false;
-  }
-
-  Shown shown_of(const Cell& cell, const ColourMap& colours) const {
-    Shown s;
-    s.code = glyphs.canon(cell.code);
-    s.bg = colours.shade((cell.attr >> 4) & 7);
-    if (glyphs.blank(cell.code)) {
-      s.fg = kNoFg;
-    } else {
-      s.fg = colours.shade(cell.attr & 15);
-      // The framebuffer console shows blinking as a bright background.
-      s.blink = (cell.attr & 0x80) != 0 && !caps.linux_console;
-    }
-    return s;
   }
 
   void draw_notice(std::string& out) {
@@ -191,36 +203,20 @@ struct Renderer::Impl {
     seq::sgr(out, "0");
     seq::erase_display(out);
     seq::cursor_position(out, 1, 1);
-    if (rows > 0)
-      for (std::size_t i = 0; i < notice.size() && static_cast<int>(i) < cols; ++i)
+    if (geometry.rows > 0)
+      for (std::size_t i = 0; i < notice.size() && static_cast<int>(i) < geometry.cols; ++i)
         glyphs.write(static_cast<std::uint8_t>(notice[i]), st.g0, out);
     copy_known = false;
     G0 g0 = st.g0;
     st = State{};
     st.g0 = g0;
     st.pen.known = true;
-    outside_bg = kUnknown;
     notice_shown = true;
   }
 
-  // The rows, then what lies past the 80 x 25 area, then the cursor.
+  // The rows, then the cursor.
   void draw(const Painters& p, const Grid& target, const Screen& screen, Attempt& at) const {
-    for (int r = 1; r <= kRows; ++r)
-      p.rows.paint(at.st, r, target[r - 1], at.grid[r - 1], at.outside, at.out);
-    if ((cols > kCols || rows > kRows) && at.outside != p.colour0()) {
-      if (cols > kCols)
-        for (int r = 1; r <= kRows; ++r) {
-          p.cursor.move(at.st, r, kCols + 1, nullptr, at.out);
-          p.pen.set_background(at.st, p.colour0(), at.out);
-          seq::erase_line(at.out);
-        }
-      if (rows > kRows) {
-        p.cursor.move(at.st, kRows + 1, 1, nullptr, at.out);
-        p.pen.set_background(at.st, p.colour0(), at.out);
-        seq::erase_below(at.out);
-      }
-      at.outside = p.colour0();
-    }
+    for (int r = 1; r <= kRows; ++r) p.rows.paint(at.st, r, target[r - 1], at.grid[r - 1], at.out);
     if (screen.cursor_visible) {
       int r = screen.row(), c = std::min(screen.col(), kCols);
       p.cursor.move(at.st, r, c, &at.grid[r - 1], at.out);
@@ -230,7 +226,7 @@ struct Renderer::Impl {
   // Change what is there; or scroll it first; or clear everything and draw
   // what is not blank. The shortest wins.
   void frame(const Screen& screen, std::string& out) {
-    if (rows < kRows || cols < kCols) {
+    if (!geometry.fits()) {
       if (!notice_shown) draw_notice(out);
       return;
     }
@@ -241,31 +237,53 @@ struct Renderer::Impl {
       st.g0 = G0::Ascii;
     }
 
-    const Painters p(caps, glyphs, screen.palette(), cols);
+    const Painters p(caps, glyphs, screen.palette(), geometry);
     Grid target;
     std::size_t lower_bound = 4;
     for (int r = 1; r <= kRows; ++r)
       for (int c = 1; c <= kCols; ++c) {
-        target[r - 1][c - 1] = shown_of(screen.at(r, c), p.colours);
+        target[r - 1][c - 1] = shown_of(screen.at(r, c), glyphs, p.colours, caps.linux_console);
         lower_bound += target[r - 1][c - 1].fg == kNoFg ? 0 : 1;
       }
 
-    Cheapest<Attempt> pick({st, copy, outside_bg, {}});
+    Cheapest<Attempt> pick({st, copy, {}});
     if (copy_known) {
       pick.consider([&](Attempt& at) { draw(p, target, screen, at); });
-      if (p.rows.shift_ok(outside_bg) && pick.best_bytes() > 16) try_scroll(p, target, screen, pick);
+      if (pick.best_bytes() > 16) try_scroll(p, target, screen, pick);
     }
     if (!pick.found() || pick.best_bytes() > lower_bound)
       pick.consider([&](Attempt& at) {
-        for (Row& row : at.grid) row.fill(blank_in(p.colour0()));
-        at.outside = p.colour0();
-        if (margins_unknown) seq::reset_scroll_region(at.out);
-        p.pen.set_background(at.st, p.colour0(), at.out);
-        seq::erase_display(at.out);
+        clear(p, at);
         draw(p, target, screen, at);
       });
     commit(pick.best(), out);
     if (screen.cursor_visible) modes.show_cursor(screen.cursor_shape, out);
+  }
+
+  // Clears the terminal: the area in colour 0, the rest of the window in
+  // the terminal's own colours.
+  void clear(const Painters& p, Attempt& at) const {
+    if (margins_unknown) seq::reset_scroll_region(at.out);
+    if (!geometry.full_width()) {
+      // Left and right of the area too: its rows are painted cell by cell.
+      p.pen.set_background(at.st, kDefault, at.out);
+      seq::erase_display(at.out);
+      for (Row& row : at.grid) row.fill(blank_in(kDefault));
+      return;
+    }
+    p.pen.set_background(at.st, p.colour0(), at.out);
+    seq::erase_display(at.out);
+    for (Row& row : at.grid) row.fill(blank_in(p.colour0()));
+    if (geometry.top > 0) {
+      p.cursor.move(at.st, 0, kCols, nullptr, at.out);
+      p.pen.set_background(at.st, kDefault, at.out);
+      seq::erase_above(at.out);
+    }
+    if (geometry.top + kRows < geometry.rows) {
+      p.cursor.move(at.st, kRows + 1, 1, nullptr, at.out);
+      p.pen.set_background(at.st, kDefault, at.out);
+      seq::erase_below(at.out);
+    }
   }
 
   // The scroll that puts the most rows right, if any.
@@ -280,7 +298,7 @@ struct Renderer::Impl {
       }
     if (best_gain == 0) return;
     pick.consider([&](Attempt& at) {
-      scroll(p, rows, at, best_bottom, best_k);
+      scroll(p, geometry, !caps.linux_console, at, best_bottom, best_k);
       draw(p, target, screen, at);
     });
   }
@@ -289,7 +307,6 @@ struct Renderer::Impl {
     if (!copy_known) margins_unknown = false;
     st = at.st;
     copy = at.grid;
-    outside_bg = at.outside;
     copy_known = true;
     out += at.out;
   }
@@ -299,8 +316,7 @@ Renderer::Renderer(TermCaps caps) : impl_(std::make_unique<Impl>(std::move(caps)
 Renderer::~Renderer() = default;
 
 void Renderer::resize(int rows, int cols) {
-  impl_->rows = rows;
-  impl_->cols = cols;
+  impl_->geometry = Geometry::centred(rows, cols);
   impl_->reset_knowledge();
 }
 

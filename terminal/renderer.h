@@ -30,7 +30,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // The terminal's size; the copy of its contents becomes unknown.
+  // The terminal's size; the copy of its contents becomes unknown. In a
+  // larger terminal the screen is shown in its middle, the rest of the
+  // window in the terminal's own colours.
   void resize(int rows, int cols);
   // The copy becomes unknown: the next frame repaints in full.
   void invalidate();
@@ -43,8 +45,9 @@ class Renderer {
   void leave(std::string& out);
 
   // The terminal's character set, as found out after start-up (a terminal
-  // that decodes UTF-8 where the locale's code set is another); the next
-  // frame repaints in full.
+  // that decodes UTF-8 where the locale's code set is another); `name` is
+  // the code set for Other, as iconv knows it. The next frame repaints in
+  // full.
   void set_charset(TermCaps::Charset charset, std::string name = {});
 
   const TermCaps& caps() const;

@@ -34,6 +34,21 @@ using Grid = std::array<Row, kRows>;
 inline Shown blank_in(std::int32_t bg) { return Shown{32, false, kNoFg, bg}; }
 inline bool is_blank_in(const Shown& s, std::int32_t bg) { return s.fg == kNoFg && s.bg == bg; }
 
+// Where the 80 x 25 area lies in the terminal: centred in a larger one,
+// the rest of the window in the terminal's own colours.
+struct Geometry {
+  int rows = kRows, cols = kCols;  // the terminal's
+  int top = 0, left = 0;           // its rows above the area, columns left of it
+
+  static Geometry centred(int rows, int cols) {
+    return {rows, cols, rows > kRows ? (rows - kRows) / 2 : 0, cols > kCols ? (cols - kCols) / 2 : 0};
+  }
+  // Nothing beside the area: erasing to the line's end, shifting and
+  // scrolling stay within it.
+  bool full_width() const { return cols == kCols; }
+  bool fits() const { return rows >= kRows && cols >= kCols; }
+};
+
 // The set the terminal's G0 holds: ASCII or DEC special graphics.
 enum class G0 : std::uint8_t { Unknown, Ascii, LineDrawing };
 

@@ -6,10 +6,13 @@
 
 namespace kalip::render {
 
-// Writing the cells from..to-1 again as they are: possible when the pen
-// shows every one of them right in the set G0 holds.
+// Writing the cells of terminal columns from..to-1 again as they are:
+// possible when they lie in the area and the pen shows every one of them
+// right in the set G0 holds.
 bool CursorPlanner::overwrite(const State& t, const Row* cells, int from, int to,
                               std::size_t limit, std::string& s) const {
+  from -= geometry_.left;
+  to -= geometry_.left;
   if (!cells || from < 1 || to - 1 > kCols) return false;
   std::size_t start = s.size();
   for (int c = from; c < to; ++c) {
@@ -49,6 +52,8 @@ std::string CursorPlanner::column_path(const State& t, const Row* cells, int fro
 }
 
 void CursorPlanner::move(State& t, int r, int c, const Row* cells, std::string& out) const {
+  r += geometry_.top;
+  c += geometry_.left;
   if (t.row == r && t.col == c) return;
   Cheapest<std::string> pick({});
   pick.consider([&](std::string& s) { seq::cursor_position(s, r, c); });
@@ -56,12 +61,18 @@ void CursorPlanner::move(State& t, int r, int c, const Row* cells, std::string& 
     pick.consider([&](std::string& s) { s = column_path(t, cells, t.col, c); });
   } else if (t.row > 0) {
     int d = r - t.row;
-    if (d > 0 && d <= 4)
+    // Line feeds move straight down: output processing is off.
+    if (d > 0 && d <= 4) {
       pick.consider([&](std::string& s) {
         s.assign(1, '\r');
         s.append(static_cast<std::size_t>(d), '\n');
         s += column_path(t, cells, 1, c);
       });
+      pick.consider([&](std::string& s) {
+        s.assign(static_cast<std::size_t>(d), '\n');
+        s += column_path(t, cells, t.col, c);
+      });
+    }
     pick.consider([&](std::string& s) {
       if (d > 0)
         seq::cursor_down(s, d);

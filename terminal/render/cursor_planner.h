@@ -12,10 +12,12 @@ namespace kalip::render {
 
 class CursorPlanner {
  public:
-  explicit CursorPlanner(const GlyphTable& glyphs) : glyphs_(glyphs) {}
+  CursorPlanner(const GlyphTable& glyphs, const Geometry& geometry)
+      : glyphs_(glyphs), geometry_(geometry) {}
 
-  // Moves to row r, column c; `cells` is what row r shows, or null where
-  // it may not be written again.
+  // Moves to row r, column c of the 80 x 25 area; `cells` is what row r
+  // shows, or null where it may not be written again. The state holds the
+  // terminal's own row and column.
   void move(State& t, int r, int c, const Row* cells, std::string& out) const;
 
  private:
@@ -24,6 +26,7 @@ class CursorPlanner {
                  std::string& s) const;
 
   const GlyphTable& glyphs_;
+  const Geometry& geometry_;
 };
 
 }  // namespace kalip::render

@@ -44,9 +44,12 @@ bool clean_bytes(std::string_view s) {
 }
 
 // The glyph in a code set through iconv; empty where the set lacks it.
+// A code set iconv cannot open (a static build has no converter modules)
+// converts nothing.
 class Converter {
  public:
-  explicit Converter(const std::string& charset) : cd_(iconv_open(charset.c_str(), "UTF-8")) {}
+  explicit Converter(const char* charset)
+      : cd_(charset ? iconv_open(charset, "UTF-8") : reinterpret_cast<iconv_t>(-1)) {}
   ~Converter() {
     if (open()) iconv_close(cd_);
   }
@@ -97,17 +100,18 @@ std::string native(const TermCaps& caps, const Converter* conv, std::uint8_t cod
   return clean_bytes(b) ? b : std::string();
 }
 
-// Bytes that DEC special graphics would change: ASCII 0x5F..0x7E.
+// Bytes that the line-drawing set would change: ASCII 0x5F..0x7E, and
+// "+,-.0", which the Linux console and tmux draw as arrows and a block.
 bool graphics_sensitive(std::string_view b) {
   for (char ch : b)
-    if (ch >= 0x5F && ch <= 0x7E) return true;
+    if ((ch >= 0x5F && ch <= 0x7E) || (ch >= '+' && ch <= '.') || ch == '0') return true;
   return false;
 }
 
 }  // namespace
 
 GlyphTable::GlyphTable(const TermCaps& caps) {
-  const Converter conv(caps.charset == TermCaps::Charset::Other ? caps.charset_name : "");
+  const Converter conv(caps.charset == TermCaps::Charset::Other ? caps.charset_name.c_str() : nullptr);
   for (int code = 0; code < 256; ++code) {
     auto u8 = static_cast<std::uint8_t>(code);
     std::string b = code == 0 ? std::string(" ") : native(caps, &conv, u8);

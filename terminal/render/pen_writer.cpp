@@ -42,7 +42,9 @@ void PenWriter::set(State& t, const Shown& s, std::string& out) const {
   }
   if (s.fg != kNoFg && s.fg != p.fg) set_foreground(p, s.fg, params);
   if (s.bg != p.bg) {
-    if (caps_.linux_console)
+    if (s.bg == kDefault)
+      add(params, "49");  // the terminal's own, beside the area
+    else if (caps_.linux_console)
       add(params, 40 + (s.bg & 7));
     else
       add(params, colours_.param(s.bg, true));

@@ -12,7 +12,8 @@ void RowPainter::put(State& t, int r, int c, const Shown& s, Row& cur, std::stri
   cur[c - 1] = s;
   // Autowrap is off; at the terminal's last column the cursor stays, but
   // not every terminal agrees on where.
-  t.col = c == cols_ ? 0 : c + 1;
+  c += geometry_.left;
+  t.col = c == geometry_.cols ? 0 : c + 1;
 }
 
 // A run of changed blanks from column c: erased in one go where that is
@@ -43,13 +44,22 @@ bool RowPainter::erase_run(State& t, int r, const Row& tgt, Row& cur, int& c,
   return true;
 }
 
+// Erases from column c to the area's end: to the line's end where nothing
+// lies right of the area.
+void RowPainter::erase_to_end(int c, std::string& out) const {
+  if (geometry_.full_width())
+    seq::erase_line(out);
+  else
+    seq::erase_chars(out, kCols - c + 1);
+}
+
 void RowPainter::walk(State& t, int r, const Row& tgt, Row& cur, int c, bool try_erase,
                       std::string& out) const {
   for (;;) {
     while (c <= kCols && tgt[c - 1] == cur[c - 1]) ++c;
     if (c > kCols) return;
 
-    if (try_erase && tgt[c - 1].fg == kNoFg && erase_ok(tgt[c - 1].bg)) {
+    if (try_erase && tgt[c - 1].fg == kNoFg) {
       // The rest of the row is blank: erase to its end, or go on cell by cell.
       std::int32_t bg = tgt[c - 1].bg;
       bool tail = true;
@@ -59,7 +69,7 @@ void RowPainter::walk(State& t, int r, const Row& tgt, Row& cur, int c, bool try
         pick.consider([&](Trial& x) {
           cursor_.move(x.st, r, c, &x.row, x.out);
           pen_.set_background(x.st, bg, x.out);
-          seq::erase_line(x.out);
+          erase_to_end(c, x.out);
           for (int k = c; k <= kCols; ++k) x.row[k - 1] = tgt[k - 1];
         });
         pick.consider([&](Trial& x) { walk(x.st, r, tgt, x.row, c, false, x.out); });
@@ -74,14 +84,16 @@ void RowPainter::walk(State& t, int r, const Row& tgt, Row& cur, int c, bool try
 }
 
 // The row's text moved sideways (a scrolling band): delete or insert a few
-// characters where the change begins, then mend what is left.
+// characters where the change begins, then mend what is left. Beside a
+// margin on the right, characters deleted in the area are inserted again
+// at its end, which puts the margin back; inserting is left out there.
 void RowPainter::shifts(Cheapest<Trial>& pick, int r, const Row& tgt, const Row& cur) const {
   const Shown blank = blank_in(colour0_);
   auto shifted = [&](int at, auto&& emit, auto&& cell) {
     pick.consider([&](Trial& x) {
       cursor_.move(x.st, r, at, &x.row, x.out);
       pen_.set_background(x.st, colour0_, x.out);
-      emit(x.out);
+      emit(x);
       for (int k = at; k <= kCols; ++k) x.row[k - 1] = cell(k);
       walk(x.st, r, tgt, x.row, 1, true, x.out);
     });
@@ -99,35 +111,37 @@ void RowPainter::shifts(Cheapest<Trial>& pick, int r, const Row& tgt, const Row&
       // (the blanks before a band), and may be reached more cheaply.
       int p = a;
       while (p > 1 && cur[p - 2] == cur[p - 2 + k]) --p;
-      auto del = [&](std::string& o) { seq::delete_chars(o, k); };
+      auto del = [&](Trial& x) {
+        seq::delete_chars(x.out, k);
+        if (geometry_.full_width()) return;
+        cursor_.move(x.st, r, kCols + 1 - k, nullptr, x.out);
+        seq::insert_chars(x.out, k);
+      };
       auto pulled = [&](int x) { return x + k <= kCols ? cur[x + k - 1] : blank; };
       shifted(a, del, pulled);
       if (p < a) shifted(p, del, pulled);
     }
-    // Inserting pushes the row's end past column 80: only where nothing is
-    // there to be pushed into.
-    if (cols_ == kCols && right > same_here + 3)
+    // Inserting pushes the row's last cells off the terminal's edge.
+    if (geometry_.full_width() && right > same_here + 3)
       shifted(
-          a, [&](std::string& o) { seq::insert_chars(o, k); },
+          a, [&](Trial& x) { seq::insert_chars(x.out, k); },
           [&](int x) { return x - k >= a ? cur[x - k - 1] : blank; });
   }
 }
 
-void RowPainter::paint(State& t, int r, const Row& tgt, Row& cur, std::int32_t outside,
-                       std::string& out) const {
+void RowPainter::paint(State& t, int r, const Row& tgt, Row& cur, std::string& out) const {
   if (tgt == cur) return;
   Cheapest<Trial> pick({t, cur, {}});
   pick.consider([&](Trial& x) { walk(x.st, r, tgt, x.row, 1, true, x.out); });
   // Clearing the row first, then writing what is not blank.
-  if (erase_ok(colour0_))
-    pick.consider([&](Trial& x) {
-      cursor_.move(x.st, r, 1, &x.row, x.out);
-      pen_.set_background(x.st, colour0_, x.out);
-      seq::erase_line(x.out);
-      x.row.fill(blank_in(colour0_));
-      walk(x.st, r, tgt, x.row, 1, true, x.out);
-    });
-  if (shift_ok(outside)) shifts(pick, r, tgt, cur);
+  pick.consider([&](Trial& x) {
+    cursor_.move(x.st, r, 1, &x.row, x.out);
+    pen_.set_background(x.st, colour0_, x.out);
+    erase_to_end(1, x.out);
+    x.row.fill(blank_in(colour0_));
+    walk(x.st, r, tgt, x.row, 1, true, x.out);
+  });
+  shifts(pick, r, tgt, cur);
   t = pick.best().st, cur = pick.best().row, out += pick.best().out;
 }
 

@@ -16,22 +16,14 @@ namespace kalip::render {
 
 class RowPainter {
  public:
-  // `cols` is the terminal's width; `colour0` the terminal colour of colour
-  // number 0.
-  RowPainter(const GlyphTable& glyphs, const PenWriter& pen, const CursorPlanner& cursor, int cols,
-             std::int32_t colour0)
-      : glyphs_(glyphs), pen_(pen), cursor_(cursor), cols_(cols), colour0_(colour0) {}
+  // `colour0` is the terminal colour of colour number 0.
+  RowPainter(const GlyphTable& glyphs, const PenWriter& pen, const CursorPlanner& cursor,
+             const Geometry& geometry, std::int32_t colour0)
+      : glyphs_(glyphs), pen_(pen), cursor_(cursor), geometry_(geometry), colour0_(colour0) {}
 
-  // Row r shows `cur` and should show `tgt`; `outside` is the colour of
-  // the cells past column 80.
-  void paint(State& t, int r, const Row& tgt, Row& cur, std::int32_t outside,
-             std::string& out) const;
-
-  // Erasing to the end of the line also clears the columns past 80.
-  bool erase_ok(std::int32_t bg) const { return cols_ == kCols || bg == colour0_; }
-  // A line shift fills the vacated cells with blanks in the current
-  // background; past column 80 they must be the outside's colour.
-  bool shift_ok(std::int32_t outside) const { return cols_ == kCols || outside == colour0_; }
+  // Row r of the area shows `cur` and should show `tgt`. Nothing right of
+  // the area is changed.
+  void paint(State& t, int r, const Row& tgt, Row& cur, std::string& out) const;
 
  private:
   struct Trial {
@@ -43,13 +35,14 @@ class RowPainter {
   void walk(State& t, int r, const Row& tgt, Row& cur, int c, bool try_erase,
             std::string& out) const;
   bool erase_run(State& t, int r, const Row& tgt, Row& cur, int& c, std::string& out) const;
+  void erase_to_end(int c, std::string& out) const;
   void put(State& t, int r, int c, const Shown& s, Row& cur, std::string& out) const;
   void shifts(Cheapest<Trial>& pick, int r, const Row& tgt, const Row& cur) const;
 
   const GlyphTable& glyphs_;
   const PenWriter& pen_;
   const CursorPlanner& cursor_;
-  int cols_;
+  const Geometry& geometry_;
   std::int32_t colour0_;
 };
 

@@ -41,12 +41,15 @@ void line_position(std::string& s, int row) { csi_n(s, row, 'd'); }
 
 void erase_line(std::string& s) { s += "\x1b[K"; }
 void erase_below(std::string& s) { s += "\x1b[J"; }
+void erase_above(std::string& s) { s += "\x1b[1J"; }
 void erase_display(std::string& s) { s += "\x1b[2J"; }
 void erase_chars(std::string& s, int n) { csi_n(s, n, 'X'); }
 void delete_chars(std::string& s, int n) { csi_n(s, n, 'P'); }
 void insert_chars(std::string& s, int n) { csi_n(s, n, '@'); }
 void delete_lines(std::string& s, int n) { csi_n(s, n, 'M'); }
 void insert_lines(std::string& s, int n) { csi_n(s, n, 'L'); }
+void scroll_up(std::string& s, int n) { csi_n(s, n, 'S'); }
+void scroll_down(std::string& s, int n) { csi_n(s, n, 'T'); }
 
 void scroll_region(std::string& s, int top, int bottom) {
   s += "\x1b[";

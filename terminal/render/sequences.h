@@ -19,12 +19,15 @@ void line_position(std::string& s, int row);             // VPA, ECMA-48 8.3.158
 
 void erase_line(std::string& s);      // EL to the line's end, ECMA-48 8.3.41
 void erase_below(std::string& s);     // ED to the screen's end, ECMA-48 8.3.39
+void erase_above(std::string& s);     // ED from the screen's start, ECMA-48 8.3.39
 void erase_display(std::string& s);   // ED of the whole screen, ECMA-48 8.3.39
 void erase_chars(std::string& s, int n);   // ECH, ECMA-48 8.3.38
 void delete_chars(std::string& s, int n);  // DCH, ECMA-48 8.3.26
 void insert_chars(std::string& s, int n);  // ICH, ECMA-48 8.3.64
 void delete_lines(std::string& s, int n);  // DL, ECMA-48 8.3.32
 void insert_lines(std::string& s, int n);  // IL, ECMA-48 8.3.67
+void scroll_up(std::string& s, int n);     // SU, ECMA-48 8.3.147
+void scroll_down(std::string& s, int n);   // SD, ECMA-48 8.3.113
 
 // DECSTBM, the DEC scroll region (rows top..bottom); not in ECMA-48.
 void scroll_region(std::string& s, int top, int bottom);

@@ -2,6 +2,7 @@
 // single glyphs, and the main menu as a terminal of that set shows it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -223,6 +224,27 @@ TEST(RendererCharset, LineDrawingIsSwitchedAroundRuns) {
   // letters need the ASCII set once.
   EXPECT_LE(on, 2);
   EXPECT_LE(off, 2);
+
+  // Numbers beside boxes: "+,-.0" are arrows and a block in the
+  // line-drawing set of the Linux console and tmux, so they never go out
+  // while it is in G0; only the box letters do.
+  Screen numbers = menu();
+  numbers.move(12, 26);
+  numbers.print(cp857::text("║-0,5+1.25║"), false);
+  out.clear();
+  r.frame(numbers, out);
+  bool drawing = false;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out.compare(i, 2, "\x1b(") == 0) {
+      drawing = out[i + 2] == '0';
+      i += 2;
+    } else if (out[i] == '\x1b') {
+      while (i < out.size() && !std::isalpha(static_cast<unsigned char>(out[i + 1]))) ++i;
+      ++i;
+    } else if (drawing) {
+      EXPECT_EQ(std::string_view("+,-.0").find(out[i]), std::string_view::npos) << i;
+    }
+  }
 
   // Taking the set back: before the small letters and when leaving.
   std::string bye;

@@ -69,7 +69,7 @@ Rgb xterm256(int index) {
   for (int r = 1; r <= Screen::kRows; ++r)
     for (int c = 1; c <= Screen::kCols; ++c) {
       const Cell& cell = s.at(r, c);
-      Vt::Seen seen = vt.at(r, c);
+      Vt::Seen seen = vt.in_area(r, c);
       char32_t g = cp857::glyph(cell.code);
       auto where = [&] { return " at row " + std::to_string(r) + " col " + std::to_string(c); };
       if (seen.glyph != g)
@@ -165,22 +165,23 @@ TEST(RendererRoundTrip, PaletteChangeTurnsEveryBackgroundDarkBlue) {
     s.print("Yazi", true);
     rig.show(s);
     EXPECT_TRUE(same(rig.vt, s));
-    EXPECT_EQ(rig.vt.at(size.first, size.second).bg, (Rgb{0, 0, 0}));
+    EXPECT_TRUE(margins_plain(rig.vt));
 
     Screen m = menu_screen();
     rig.show(m);
     EXPECT_TRUE(same(rig.vt, m));
-    for (int r = 1; r <= size.first; ++r)
-      for (int c = 1; c <= size.second; ++c)
-        ASSERT_EQ(rig.vt.at(r, c).bg, dark_blue) << r << "," << c;
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c) ASSERT_EQ(rig.vt.in_area(r, c).bg, dark_blue) << r << "," << c;
+    EXPECT_TRUE(margins_plain(rig.vt));
 
-    // Only the palette changes back: every cell is repainted, the area
-    // outside the model too.
+    // Only the palette changes back: every cell of the area is repainted,
+    // the margins stay in the terminal's own colours.
     m.set_palette(0, 0);
     rig.show(m);
     EXPECT_TRUE(same(rig.vt, m));
-    for (int r = 1; r <= size.first; ++r)
-      for (int c = 1; c <= size.second; ++c) ASSERT_EQ(rig.vt.at(r, c).bg, (Rgb{0, 0, 0}));
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c) ASSERT_EQ(rig.vt.in_area(r, c).bg, (Rgb{0, 0, 0}));
+    EXPECT_TRUE(margins_plain(rig.vt));
   }
 }
 
@@ -196,7 +197,7 @@ TEST(RendererRoundTrip, LinuxConsoleGetsItsPaletteNotARepaint) {
   std::string out = rig.show(m);
   EXPECT_EQ(out, "\x1b]P0000055");
   EXPECT_TRUE(same(rig.vt, m, Expect::Linux));
-  EXPECT_EQ(rig.vt.at(30, 90).bg, (Rgb{0, 0, 0x55}));
+  EXPECT_TRUE(margins_plain(rig.vt));
 
   // Bright colours come from bold on this console.
   m.set_colour(15);
@@ -302,15 +303,13 @@ TEST(RendererRoundTrip, SmallChangesLandRight) {
       ASSERT_TRUE(same(rig.vt, s, k.expect)) << "step " << step << " " << k.rows << "x" << k.cols;
       if (s.cursor_visible) {
         ASSERT_TRUE(rig.vt.cursor_visible);
-        ASSERT_EQ(rig.vt.cursor().row, s.row() - 1);
-        ASSERT_EQ(rig.vt.cursor().col, std::min(s.col(), 80) - 1);
+        ASSERT_EQ(rig.vt.cursor().row, s.row() - 1 + rig.vt.top());
+        ASSERT_EQ(rig.vt.cursor().col, std::min(s.col(), 80) - 1 + rig.vt.left());
       } else {
         ASSERT_FALSE(rig.vt.cursor_visible);
       }
     }
-    for (int r = 1; r <= size.first; ++r)
-      for (int c = r > 25 ? 1 : 81; c <= size.second; ++c)
-        ASSERT_EQ(rig.vt.at(r, c).glyph, U' ') << r << "," << c;
+    EXPECT_TRUE(margins_plain(rig.vt));
   }
 }
 
@@ -372,6 +371,39 @@ TEST(RendererRoundTrip, SmallTerminalShowsTheNotice) {
     rig.r.resize(25, 80);
     rig.show(m);
     EXPECT_TRUE(same(rig.vt, m));
+  }
+}
+
+// In a larger window the screen sits in its middle, the rest of the window
+// blank in the terminal's own colours; each resize centres it again, the
+// cursor with it.
+TEST(RendererRoundTrip, LargerWindowIsCentred) {
+  for (bool linux_console : {false, true}) {
+    Rig rig(caps_of(TermCaps::Colour::Indexed256, linux_console), 25, 80);
+    Screen m = menu_screen();
+    m.cursor_visible = true;
+    rig.show(m);
+    for (auto [rows, cols] : {std::pair{31, 100}, std::pair{25, 81}, std::pair{40, 80},
+                              std::pair{26, 133}, std::pair{25, 80}}) {
+      rig.vt.resize(rows, cols);
+      rig.r.resize(rows, cols);
+      m.set_cursor(23, 35);
+      rig.show(m);
+      Expect how = linux_console ? Expect::Linux : Expect::Near256;
+      ASSERT_TRUE(same(rig.vt, m, how)) << rows << "x" << cols;
+      EXPECT_TRUE(margins_plain(rig.vt)) << rows << "x" << cols;
+      EXPECT_EQ(rig.vt.in_area(3, 20).glyph, U'║');
+      EXPECT_EQ(rig.vt.cursor().row, (rows - 25) / 2 + 22);
+      EXPECT_EQ(rig.vt.cursor().col, (cols - 80) / 2 + 34);
+      // Changes in the middle keep the margins as they are.
+      m.move(12, 1);
+      m.print(std::string(80, static_cast<char>('A' + rows % 26)), false);
+      m.move(5, 60);
+      m.put_text("     ");
+      rig.show(m);
+      ASSERT_TRUE(same(rig.vt, m, how)) << rows << "x" << cols;
+      EXPECT_TRUE(margins_plain(rig.vt)) << rows << "x" << cols;
+    }
   }
 }
 
@@ -457,7 +489,7 @@ TEST(RendererBytes, MovingTextIsShiftedNotRewritten) {
       ASSERT_TRUE(same(rig.vt, s)) << "step " << i;
     }
     EXPECT_LT(steps_bytes / 119, 20u);
-    for (int c = 81; c <= size.second; ++c) EXPECT_EQ(rig.vt.at(12, c).bg, (Rgb{0, 0, 0x55}));
+    EXPECT_TRUE(margins_plain(rig.vt));
   }
 }
 
@@ -482,8 +514,7 @@ TEST(RendererBytes, ScrollingRowsAreScrolled) {
     s.tty_lf();
     rig.show(s);
     EXPECT_TRUE(same(rig.vt, s, Expect::Near256));
-    for (int r = 26; r <= size.first; ++r)
-      for (int c = 1; c <= size.second; ++c) ASSERT_EQ(rig.vt.at(r, c).glyph, U' ');
+    EXPECT_TRUE(margins_plain(rig.vt));
   }
 }
 

@@ -97,6 +97,7 @@ class Vt {
     Rgb fg, bg;
     bool blink;
     int fg_index, bg_index;  // -1 for an RGB colour
+    bool default_bg;         // the terminal's own background
   };
 
   Seen at(int row, int col) const {
@@ -106,6 +107,7 @@ class Vt {
     s.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
     s.fg_index = VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -1;
     s.bg_index = VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -1;
+    s.default_bg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
     vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
     vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
     s.fg = {cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
@@ -113,6 +115,16 @@ class Vt {
     s.blink = cell.attrs.blink != 0;
     return s;
   }
+
+  // The 80 x 25 area lies centred in a larger terminal.
+  int top() const { return rows_ > 25 ? (rows_ - 25) / 2 : 0; }
+  int left() const { return cols_ > 80 ? (cols_ - 80) / 2 : 0; }
+  Seen in_area(int row, int col) const { return at(row + top(), col + left()); }
+  bool outside_area(int row, int col) const {
+    return row <= top() || row > top() + 25 || col <= left() || col > left() + 80;
+  }
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
 
   std::u32string row_text(int row, int from = 1, int to = 0) const {
     std::u32string t;
@@ -171,6 +183,18 @@ class Vt {
   VTermState* state_;
   VTermScreenCallbacks callbacks_{};
 };
+
+// Around the area the window is blank in the terminal's own colours.
+[[maybe_unused]] ::testing::AssertionResult margins_plain(const Vt& vt) {
+  for (int r = 1; r <= vt.rows(); ++r)
+    for (int c = 1; c <= vt.cols(); ++c) {
+      if (!vt.outside_area(r, c)) continue;
+      Vt::Seen s = vt.at(r, c);
+      if (s.glyph != U' ' || !s.default_bg)
+        return ::testing::AssertionFailure() << "margin cell " << r << "," << c << " is not plain";
+    }
+  return ::testing::AssertionSuccess();
+}
 
 // Every byte below 32 and DEL must be motion or start a sequence this
 // renderer writes: CSI, a G0 designation, or the Linux console's palette

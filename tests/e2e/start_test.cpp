@@ -12,9 +12,10 @@ namespace {
 
 using pty::Session;
 
-std::vector<std::string> row_cells(const Session& s, int row) {
+// The 80 cells of a row from column left + 1.
+std::vector<std::string> row_cells(const Session& s, int row, int left) {
   std::vector<std::string> out;
-  for (int c = 1; c <= s.cols(); ++c) out.push_back(s.cell(row, c).text);
+  for (int c = left + 1; c <= left + 80; ++c) out.push_back(s.cell(row, c).text);
   return out;
 }
 
@@ -24,10 +25,22 @@ std::string repeat(const std::string& piece, int n) {
   return out;
 }
 
+// The 80 x 25 screen sits centred in a larger window; the rest of the
+// window is blank in the terminal's own colours.
+struct Area {
+  int top, left;
+  explicit Area(const Session& s) : top((s.rows() - 25) / 2), left((s.cols() - 80) / 2) {}
+  bool inside(int r, int c) const { return r > top && r <= top + 25 && c > left && c <= left + 80; }
+};
+
 bool every_cell_dark_blue(const Session& s) {
+  const Area a(s);
   for (int r = 1; r <= s.rows(); ++r)
-    for (int c = 1; c <= s.cols(); ++c)
-      if (!(s.cell(r, c).bg == kDarkBlue)) return false;
+    for (int c = 1; c <= s.cols(); ++c) {
+      const pty::Cell cell = s.cell(r, c);
+      if (a.inside(r, c) ? !(cell.bg == kDarkBlue) : (cell.text != " " || cell.bg == kDarkBlue))
+        return false;
+    }
   return true;
 }
 
@@ -49,39 +62,36 @@ class OpeningScreen : public ::testing::TestWithParam<Size> {};
 
 TEST_P(OpeningScreen, ShowsTheNoticeTheRulesAndAMovingMarqueeOnDarkBlue) {
   Session s(options(GetParam().rows, GetParam().cols));
-  ASSERT_TRUE(at_opening(s)) << pty::dump(s);
+  const Area a(s);
+  const int top = a.top, left = a.left;
+  ASSERT_TRUE(s.wait_text(top + 20, kContinue, left + 25, kLong)) << pty::dump(s);
   ASSERT_TRUE(s.wait_for([&] { return every_cell_dark_blue(s); }, kLong)) << pty::dump(s);
 
   for (int c = 25; c < 25 + 27; ++c) {
-    pty::Cell cell = s.cell(20, c);
+    pty::Cell cell = s.cell(top + 20, left + c);
     if (cell.text == " ") continue;
     EXPECT_EQ(cell.fg, kLightBlue) << "row 20, column " << c;
     EXPECT_FALSE(cell.blink) << "row 20, column " << c;
   }
-  EXPECT_EQ(s.text_at(20, 53, 4), "....");
+  EXPECT_EQ(s.text_at(top + 20, left + 53, 4), "....");
   for (int c = 53; c < 57; ++c) {
-    EXPECT_EQ(s.cell(20, c).fg, kLightBlue);
-    EXPECT_TRUE(s.cell(20, c).blink) << "column " << c;
+    EXPECT_EQ(s.cell(top + 20, left + c).fg, kLightBlue);
+    EXPECT_TRUE(s.cell(top + 20, left + c).blink) << "column " << c;
   }
-  EXPECT_EQ(s.text_at(10, 1, 80), repeat("═", 80));
-  EXPECT_EQ(s.text_at(14, 1, 80), repeat("═", 80));
+  EXPECT_EQ(s.text_at(top + 10, left + 1, 80), repeat("═", 80));
+  EXPECT_EQ(s.text_at(top + 14, left + 1, 80), repeat("═", 80));
   EXPECT_FALSE(s.cursor_visible());
   EXPECT_TRUE(s.alt_screen());
 
   // The band enters from the right and moves left, one column per step.
-  ASSERT_TRUE(s.wait_for([&] { return s.text_at(12, 1, 80).find_first_not_of(' ') != std::string::npos; },
-                         kLong));
-  std::vector<std::string> first = row_cells(s, 12);
-  first.resize(80);
   ASSERT_TRUE(s.wait_for([&] {
-    std::vector<std::string> now = row_cells(s, 12);
-    now.resize(80);
-    return now != first;
+    return s.text_at(top + 12, left + 1, 80).find_first_not_of(' ') != std::string::npos;
   }, kLong));
-  std::vector<std::string> later = row_cells(s, 12);
-  later.resize(80);
-  EXPECT_TRUE(shifted_left(first, later)) << s.text_at(12, 1, 80);
-  for (int r : {11, 13}) EXPECT_EQ(s.text_at(r, 1, 80), std::string(80, ' '));
+  std::vector<std::string> first = row_cells(s, top + 12, left);
+  ASSERT_TRUE(s.wait_for([&] { return row_cells(s, top + 12, left) != first; }, kLong));
+  std::vector<std::string> later = row_cells(s, top + 12, left);
+  EXPECT_TRUE(shifted_left(first, later)) << s.text_at(top + 12, left + 1, 80);
+  for (int r : {11, 13}) EXPECT_EQ(s.text_at(top + r, left + 1, 80), std::string(80, ' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OpeningScreen,
