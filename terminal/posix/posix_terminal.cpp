@@ -34,7 +34,6 @@ PosixTerminal::PosixTerminal(TermCaps caps)
       out_(fds_.out(), signals_.wake_fd()),
       screen_(renderer_, out_),
       protocol_(out_) {
-  frame_.reserve(1 << 16);
   resize_signalled_ = posix::resize_signal_reaches_us(fds_.out());
   refit();
   screen_.take();

@@ -1,4 +1,5 @@
 #include "terminal/posix/posix_terminal.h"
+#include "terminal/posix/write_loop.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,34 @@ int on_a_pty(const std::function<int(int master)>& body) {
   }
   ::close(master);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The one write loop on a terminal that reads nothing: it waits for room
+// until it may give up, and sees a terminal that went away.
+TEST(WriteLoop, OnAFullTerminalGivesUpOnlyWhenAllowedAndSeesAHangUp) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(slave, 0);
+  const std::string big(1 << 20, 'x');
+
+  static int asked;
+  asked = 0;
+  posix::WriteLimits limits;
+  limits.stall_us = 0;
+  limits.may_give_up = [] { return ++asked >= 3; };
+  EXPECT_EQ(posix::write_fully(slave, big.data(), big.size(), limits), posix::Written::Stalled);
+  EXPECT_EQ(asked, 3);  // it went on waiting while it was told to
+
+  // Once the output is dropped, a small write fits again.
+  ASSERT_EQ(::tcflush(slave, TCOFLUSH), 0);
+  EXPECT_EQ(posix::write_fully(slave, "\x1b[?1049l", 8, posix::WriteLimits{}), posix::Written::Done);
+
+  ::close(master);
+  EXPECT_EQ(posix::write_fully(slave, big.data(), big.size(), posix::WriteLimits{}), posix::Written::Gone);
+  ::close(slave);
 }
 
 struct PendingCase {

@@ -1,7 +1,7 @@
 // The terminal is given back, and the program ends as it should, in the
-// hard cases: a terminal that takes no more output, every signal that ends
-// a process, a terminal closed under a running or a stopped program, and a
-// start with too little memory or too few descriptors.
+// hard cases: a terminal that takes no more output, a terminal closed under
+// a running or a stopped program, and a start with too little memory or too
+// few descriptors.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -22,16 +22,6 @@ long long ms_since(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
-std::string signal_name(int sig) {
-  if (sig >= SIGRTMIN && sig <= SIGRTMAX) return "SIGRTMIN_" + std::to_string(sig - SIGRTMIN);
-  return std::string("SIG") + sigabbrev_np(sig);
-}
-
-pty::Options protocol_options() {
-  pty::Options o = options();
-  o.replies = pty::Replies::KeyboardProtocol;
-  return o;
-}
 
 // Waits for the end without reading the terminal.
 std::optional<pty::Exit> wait_exit_unread(Session& s, int timeout_ms) {
@@ -69,7 +59,9 @@ TEST_P(HeldUpOutput, AnEndingSignalStillGivesTheTerminalBack) {
   // A slow link or a paused pane: the terminal's buffer is full when the
   // signal comes. The frame that waits is dropped; the bytes that give the
   // terminal back are written once the terminal reads again.
-  Session s(protocol_options());
+  pty::Options o = options();
+  o.replies = pty::Replies::KeyboardProtocol;
+  Session s(o);
   ASSERT_TRUE(reach_main_menu(s));
   ASSERT_EQ(s.keyboard_stack().size(), 1u);
   ASSERT_TRUE(fill_until_held_up(s));
@@ -84,48 +76,9 @@ TEST_P(HeldUpOutput, AnEndingSignalStillGivesTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, HeldUpOutput, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
-                         [](const ::testing::TestParamInfo<int>& p) { return signal_name(p.param); });
-
-// Every signal whose default action ends the process, beyond the four
-// followed everywhere in signals_test and the crashes there.
-std::vector<int> ending_signals() {
-  std::vector<int> out = {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,  SIGSYS,  SIGTRAP,
-                          SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSTKFLT};
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) out.push_back(sig);
-  return out;
-}
-
-class EveryEndingSignal : public ::testing::TestWithParam<int> {};
-
-TEST_P(EveryEndingSignal, RestoresTheTerminalAndEndsAsTheSignalDoes) {
-  Session s(protocol_options());
-  ASSERT_TRUE(reach_main_menu(s));
-  ASSERT_FALSE(s.keyboard_stack().empty());
-  s.signal(GetParam());
-  auto end = s.wait_exit(kLong);
-  ASSERT_TRUE(end) << pty::dump(s);
-  EXPECT_FALSE(end->exited) << end->describe();
-  EXPECT_EQ(end->signal, GetParam()) << end->describe();
-  EXPECT_TRUE(restored(s));
-  EXPECT_EQ(s.error_output(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, EveryEndingSignal, ::testing::ValuesIn(ending_signals()),
-                         [](const ::testing::TestParamInfo<int>& p) { return signal_name(p.param); });
-
-TEST(Sigpipe, IsIgnoredAndTheProgramGoesOn) {
-  Session s(protocol_options());
-  ASSERT_TRUE(reach_main_menu(s));
-  s.signal(SIGPIPE);
-  s.send("1");
-  ASSERT_TRUE(s.wait_text(6, kCuttingTitle, 26, kLong)) << pty::dump(s);
-  ASSERT_TRUE(s.running());
-  s.signal(SIGTERM);
-  auto end = s.wait_exit(kLong);
-  ASSERT_TRUE(end);
-  EXPECT_EQ(end->signal, SIGTERM) << end->describe();
-  EXPECT_TRUE(restored(s));
-}
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return std::string("SIG") + sigabbrev_np(p.param);
+                         });
 
 enum class Before { Nothing, Sigtstp, Sigstop };
 
@@ -152,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HangUp, ::testing::Values(Before::Nothing, Befor
                                               : p.param == Before::Sigtstp ? "StoppedByCtrlZ"
                                                                            : "StoppedFromOutside");
                          });
+
+// Not under the sanitizers: their own checks need far more address space
+// and descriptors of their own.
+#if !defined(__SANITIZE_ADDRESS__)
 
 // A start that fails for want of a resource: one line on standard error,
 // status 71, and the terminal as it was, with nothing written to it.
@@ -180,9 +137,6 @@ TEST(ScarceResources, TooFewDescriptorsRefuseTheStartCleanly) {
 }
 
 TEST(ScarceResources, EveryMemoryLimitNearTheNeedEndsCleanly) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizers need far more address space";
-#endif
   if (!wrapper_from_environment().empty()) GTEST_SKIP() << "runs under a wrapper";
   // From limits at which the program cannot even be loaded, up in steps of
   // 16 KB to limits at which it runs: each refuses the start cleanly or
@@ -214,6 +168,7 @@ TEST(ScarceResources, EveryMemoryLimitNearTheNeedEndsCleanly) {
   EXPECT_EQ(runs_in_a_row, 4);
   RecordProperty("refused_starts", refused);
 }
+#endif
 
 }  // namespace
 }  // namespace kalip::e2e

@@ -161,21 +161,51 @@ TEST(Signals, AStopFromOutsideAndModesResetMeanwhileAreMendedOnContinue) {
 class FatalSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(FatalSignal, RestoresTheModesAndDiesOfIt) {
-  Session s(options());
+  pty::Options o = options();
+  o.replies = pty::Replies::KeyboardProtocol;  // so that the protocol is pushed too
+  Session s(o);
   ASSERT_TRUE(reach_main_menu(s));
+  ASSERT_FALSE(s.keyboard_stack().empty());
   s.signal(GetParam());
   auto end = s.wait_exit(kLong);
   ASSERT_TRUE(end) << pty::dump(s);
   EXPECT_FALSE(end->exited) << end->describe();
   EXPECT_EQ(end->signal, GetParam()) << end->describe();
   EXPECT_TRUE(restored(s));
+  EXPECT_EQ(s.error_output(), "");
+}
+
+std::string signal_name(const ::testing::TestParamInfo<int>& param_info) {
+  int sig = param_info.param;
+  if (sig >= SIGRTMIN && sig <= SIGRTMAX) return "SIGRTMIN_" + std::to_string(sig - SIGRTMIN);
+  return std::string("SIG") + sigabbrev_np(sig);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fatal, FatalSignal,
-                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL),
-                         [](const ::testing::TestParamInfo<int>& param_info) {
-                           return std::string(sigabbrev_np(param_info.param));
-                         });
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), signal_name);
+
+// Every other signal whose default action ends the process.
+std::vector<int> other_ending_signals() {
+  std::vector<int> out = {SIGUSR1, SIGUSR2,   SIGALRM, SIGXCPU, SIGXFSZ, SIGSYS,
+                          SIGTRAP, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) out.push_back(sig);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, FatalSignal, ::testing::ValuesIn(other_ending_signals()), signal_name);
+
+TEST(Signals, SigpipeIsIgnoredAndTheProgramGoesOn) {
+  // A terminal write reports a broken terminal itself.
+  Session s(options());
+  ASSERT_TRUE(reach_main_menu(s));
+  s.signal(SIGPIPE);
+  EXPECT_TRUE(goes_on(s, Where::Menu));
+  s.signal(SIGTERM);
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->signal, SIGTERM) << end->describe();
+  EXPECT_TRUE(restored(s));
+}
 
 TEST(Signals, SigkillLeavesTheTerminalRawSoTheChecksAboveSeeADifference) {
   // The one signal nothing can catch: shows that `restored` notices a
