@@ -88,17 +88,18 @@ struct Case {
   const char* terminal_set;  // "" a UTF-8 terminal
   pty::Replies replies;
   bool asks;  // the terminal is asked whether it decodes UTF-8
+  bool made;  // the locale is one of those made for the tests
   const std::string_view* rows;
 };
 
 const Case kCases[] = {
-    {"Utf8Locale", "C.UTF-8", "", pty::Replies::Terminal, false, kFull},
-    {"CLocaleUtf8Terminal", "C", "", pty::Replies::Terminal, true, kFull},
-    {"NoLocaleUtf8Terminal", "", "", pty::Replies::Terminal, true, kFull},
-    {"CLocaleTerminalWithoutUtf8", "C", "ISO-8859-1", pty::Replies::Terminal, true, kPlain},
-    {"CLocaleTerminalAnswersNothing", "C", "", pty::Replies::None, true, kPlain},
-    {"Latin5", "tr_TR.ISO-8859-9", "ISO-8859-9", pty::Replies::Terminal, true, kLineDrawing},
-    {"Ibm857", "tr_TR.IBM857", "IBM857", pty::Replies::Terminal, true, kFull},
+    {"Utf8Locale", "C.UTF-8", "", pty::Replies::Terminal, false, false, kFull},
+    {"CLocaleUtf8Terminal", "C", "", pty::Replies::Terminal, true, false, kFull},
+    {"NoLocaleUtf8Terminal", "", "", pty::Replies::Terminal, true, false, kFull},
+    {"CLocaleTerminalWithoutUtf8", "C", "ISO-8859-1", pty::Replies::Terminal, true, false, kPlain},
+    {"CLocaleTerminalAnswersNothing", "C", "", pty::Replies::None, true, false, kPlain},
+    {"Latin5", "tr_TR.ISO-8859-9", "ISO-8859-9", pty::Replies::Terminal, true, true, kLineDrawing},
+    {"Ibm857", "tr_TR.IBM857", "IBM857", pty::Replies::Terminal, true, true, kFull},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -128,7 +129,10 @@ TEST_P(MainMenuInEachLocale, ShowsEveryRowWithoutQuestionMarks) {
   pty::Options o = options();
   o.lang = k.lang;
   o.terminal_set = k.terminal_set;
-  o.locale_dir = KALIP_TEST_LOCALES;
+  if (k.made) {
+    o.locale_dir = KALIP_TEST_LOCALES;
+    o.lsan_suppressions = KALIP_LSAN_LOCPATH;
+  }
   o.replies = k.replies;
   o.record = true;
   Session s(o);
@@ -149,7 +153,7 @@ TEST_P(MainMenuInEachLocale, ShowsEveryRowWithoutQuestionMarks) {
   s.send("q");
   auto e = s.wait_exit(kLong);
   ASSERT_TRUE(e) << pty::dump(s);
-  EXPECT_TRUE(e->exited && e->code == 0) << e->describe();
+  EXPECT_TRUE(e->exited && e->code == 0) << e->describe() << "\n" << s.error_output();
   EXPECT_TRUE(restored(s));
   const std::string& out = s.output();
   const std::size_t on = out.rfind("\x1b(0");

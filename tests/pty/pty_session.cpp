@@ -132,8 +132,11 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   if (!opt_.lang.empty()) env.push_back("LANG=" + opt_.lang);
   if (!opt_.locale_dir.empty()) env.push_back("LOCPATH=" + opt_.locale_dir);
   if (!opt_.colorterm.empty()) env.push_back("COLORTERM=" + opt_.colorterm);
-  for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME", "TZ"})
+  for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "HOME", "TZ"})
     if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
+  std::string lsan = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
+  if (!opt_.lsan_suppressions.empty()) lsan += (lsan.empty() ? "" : ":") + ("suppressions=" + opt_.lsan_suppressions);
+  if (!lsan.empty()) env.push_back("LSAN_OPTIONS=" + lsan);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

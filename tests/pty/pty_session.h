@@ -51,6 +51,7 @@ struct Options {
   std::string colorterm = "truecolor";
   std::string lang = "C.UTF-8";     // empty: LANG unset
   std::string locale_dir;           // LOCPATH, where set
+  std::string lsan_suppressions;    // a suppressions file added to LSAN_OPTIONS
   // The emulated terminal's own character set where it does not decode
   // UTF-8 ("ISO-8859-9", "IBM857"): its bytes from 0x80 up are decoded
   // through iconv, the rest is ASCII. It then also answers where its
