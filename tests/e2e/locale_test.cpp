@@ -144,7 +144,13 @@ TEST_P(MainMenuInEachLocale, ShowsEveryRowWithoutQuestionMarks) {
   EXPECT_EQ(s.screen_text().find('?'), std::string::npos) << pty::dump(s);
   // The test character is gone from the screen.
   EXPECT_EQ(s.text_at(2, 1, 10), std::string(10, ' '));
-  EXPECT_EQ(s.output().find("\x1b[6n") != std::string::npos, k.asks);
+  // One round trip: the test goes with the other questions, before the
+  // device attributes that every terminal answers last.
+  const std::size_t position = s.output().find("\x1b[6n");
+  EXPECT_EQ(position != std::string::npos, k.asks);
+  if (k.asks) {
+    EXPECT_LT(position, s.output().find("\x1b[c"));
+  }
 
   // The closing screen, and the end: the shell gets ASCII in G0 back.
   s.send("6");
