@@ -74,11 +74,12 @@ std::string Console::key_poll() {
 }
 
 void Console::timed_wait(int seconds) {
-  std::int64_t deadline = wait_deadline(clock_.now_us(), seconds);
   // What was typed before the wait began does not end it; taken before the
   // screen shows, so that nothing pressed once it shows is taken for that.
   take_pending();
   present();
+  // Counted once the screen shows, however long a slow terminal took.
+  std::int64_t deadline = wait_deadline(clock_.now_us(), seconds);
   while (clock_.now_us() < deadline) {
     deadline += wait(deadline);  // a pause stops the count
     if (take(events_)) return;
