@@ -25,6 +25,7 @@ TermCaps caps_in(TermCaps::Charset charset, std::string name = {}) {
 const TermCaps kUtf8 = caps_in(TermCaps::Charset::Utf8);
 const TermCaps kCp857 = caps_in(TermCaps::Charset::Cp857);
 const TermCaps kLatin5 = caps_in(TermCaps::Charset::Other, "ISO-8859-9");
+const TermCaps kLatin1 = caps_in(TermCaps::Charset::Other, "ISO-8859-1");
 const TermCaps kAscii = caps_in(TermCaps::Charset::Other, "ANSI_X3.4-1968");
 // A static build has no converter modules: iconv opens nothing.
 const TermCaps kNoConverter = caps_in(TermCaps::Charset::Other, "NO-SUCH-CODE-SET");
@@ -71,6 +72,11 @@ TEST(RendererCharset, GlyphBytesInEachSet) {
       {&kLatin5, 0xB1, "\x1b(0a"},     // ▒
       {&kLatin5, 0xDB, "#"},           // █ has no line-drawing glyph
       {&kLatin5, 'A', "A"},
+      {&kLatin1, 0x9A, "\xDC"},        // Ü is in the set
+      {&kLatin1, 0x80, "\xC7"},        // Ç
+      {&kLatin1, 0x9E, "S"},           // Ş is not
+      {&kLatin1, 0xA7, "g"},           // ğ
+      {&kLatin1, 0x8D, "i"},           // ı
       {&kAscii, 0x9E, "S"},            // Ş
       {&kAscii, 0x9F, "s"},
       {&kAscii, 0xA6, "G"},            // Ğ
@@ -100,7 +106,7 @@ TEST(RendererCharset, NoQuestionMarksAndNoControlBytes) {
   Screen s;
   for (int code = 0; code < 256; ++code)
     s.at(1 + code / 80, 1 + code % 80).code = static_cast<std::uint8_t>(code);
-  for (const TermCaps* caps : {&kUtf8, &kCp857, &kLatin5, &kAscii, &kNoConverter}) {
+  for (const TermCaps* caps : {&kUtf8, &kCp857, &kLatin5, &kLatin1, &kAscii, &kNoConverter}) {
     Renderer r(*caps);
     std::string out;
     r.frame(s, out);
