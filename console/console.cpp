@@ -37,10 +37,11 @@ bool Console::take(std::vector<InputEvent>& events, bool* new_key) {
   return any;
 }
 
-void Console::wait(std::int64_t deadline_us) {
+std::int64_t Console::wait(std::int64_t deadline_us) {
   Terminal::Wake wake = terminal_.wait_input(deadline_us, events_);
   if (wake.end) throw *wake.end;
   if (wake.redraw) present();
+  return wake.paused_us;
 }
 
 void Console::take_pending() {
@@ -73,11 +74,14 @@ std::string Console::key_poll() {
 }
 
 void Console::timed_wait(int seconds) {
+  // What was typed before the wait began does not end it; taken before the
+  // screen shows, so that nothing pressed once it shows is taken for that.
+  take_pending();
   present();
+  // Counted once the screen shows, however long a slow terminal took.
   std::int64_t deadline = wait_deadline(clock_.now_us(), seconds);
-  take_pending();  // what was typed before the wait began does not end it
   while (clock_.now_us() < deadline) {
-    wait(deadline);
+    deadline += wait(deadline);  // a pause stops the count
     if (take(events_)) return;
   }
 }
@@ -86,7 +90,7 @@ void Console::pause_us(std::int64_t us) {
   present();
   std::int64_t deadline = clock_.now_us() + us;
   while (clock_.now_us() < deadline) {
-    wait(deadline);
+    deadline += wait(deadline);
     take(events_);
   }
 }

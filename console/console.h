@@ -37,7 +37,8 @@ class Console {
   std::string key_poll();
   // Returns after n seconds counted in 18.2 Hz ticks (182 for 10 s), or at
   // the first new key-down event; takes nothing from the queue. Input that
-  // was already pending when it began does not end it.
+  // was already pending when it began does not end it. Time the terminal
+  // stood still (it could not show the screen) does not count.
   void timed_wait(int seconds);
   // A fixed pause; keys typed meanwhile go to the queue.
   void pause_us(std::int64_t us);
@@ -54,8 +55,9 @@ class Console {
 
  private:
   // One wait of the terminal: presents again when it asks for a redraw,
-  // ends the program when it says so.
-  void wait(std::int64_t deadline_us);
+  // ends the program when it says so. Returns how long the terminal stood
+  // still (it could not show the screen), by which timed waits are longer.
+  std::int64_t wait(std::int64_t deadline_us);
   // Moves events into the queue; tells whether any key or key-down came.
   bool take(std::vector<InputEvent>& events, bool* new_key = nullptr);
 

@@ -1,6 +1,7 @@
 // kalip: the press-tool calculator on the terminal it is started in.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "terminal/run_time_error.h"
 #include "console/console.h"
 #include "terminal/posix/posix_terminal.h"
+#include "terminal/posix/terminal_type.h"
 #include "dies/main_menu.h"
 #include "program/arguments.h"
 #include "shell/program.h"
@@ -52,6 +54,13 @@ int main(int argc, char** argv) {
   if (auto status = kalip::program::answer_arguments(argc, argv)) return *status;
   if (!kalip::PosixTerminal::standard_streams_are_terminals()) {
     std::fputs("kalip: standard input and output must be a terminal\n", stderr);
+    return 2;
+  }
+  // Checked before anything is sent: such a terminal would show the
+  // screen's sequences as text.
+  const char* term = std::getenv("TERM");
+  if (!kalip::posix::positions_cursor(term ? term : "")) {
+    std::fputs(kalip::posix::cannot_position_message(term).c_str(), stderr);
     return 2;
   }
   std::optional<kalip::PosixTerminal> terminal;

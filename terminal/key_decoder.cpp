@@ -216,6 +216,11 @@ void KeyDecoder::csi_key(std::uint8_t marker, const Params& params,
     return;
   }
   if (marker != 0 || !params.ok) return;  // mouse reports and the like
+  if (final_byte == 'R' && params.fields == 2 && params.value(0) > 1 && params.value(1) > 0) {
+    replies_.push_back(Reply{Reply::Kind::CursorPosition, static_cast<int>(params.value(0)),
+                             static_cast<int>(params.value(1))});
+    return;
+  }
   const long event = params.value(1, 1, 1);
   if (event != 1 && event != 2) return;  // a release gives nothing
   const long mod_value = params.value(1, 0, 1);

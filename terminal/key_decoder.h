@@ -39,11 +39,13 @@ class KeyDecoder {
   std::size_t held_back() const { return pending_.size(); }
 
   // Answers of the terminal to the start-up queries, which are not keys:
-  // the keyboard protocol's flags (CSI ? flags u) and the primary device
-  // attributes (CSI ? ... c).
+  // the keyboard protocol's flags (CSI ? flags u), the primary device
+  // attributes (CSI ? ... c) and the cursor position (CSI row ; col R, for
+  // a row other than 1: on row 1 it is a modified F3).
   struct Reply {
-    enum class Kind : std::uint8_t { KeyboardFlags, DeviceAttributes } kind;
-    int value = 0;  // the flags, for KeyboardFlags
+    enum class Kind : std::uint8_t { KeyboardFlags, DeviceAttributes, CursorPosition } kind;
+    int value = 0;  // the flags, for KeyboardFlags; the row, for CursorPosition
+    int col = 0;    // for CursorPosition
   };
   std::vector<Reply> take_replies();
 

@@ -35,6 +35,9 @@ class Terminal {
     // The program must end so (the terminal went away, an ending signal
     // came); the terminal takes no more output meanwhile.
     std::optional<ProgramEnd> end;
+    // How long the wait stood still because the terminal could not show
+    // the screen (keys refused meanwhile): timed waits add it to their ends.
+    std::int64_t paused_us = 0;
   };
 
   // Brings the terminal to show `screen` (cells, palette, cursor) and

@@ -57,6 +57,31 @@ TEST_F(ConsoleTest, KeyPendingBeforeTheWaitDoesNotEndIt) {
   EXPECT_EQ(console.single_key_read(), "1");
 }
 
+// A terminal whose user presses a key as soon as a frame shows.
+class QuickUser : public Terminal {
+ public:
+  explicit QuickUser(FakeTerminal& inner) : inner_(inner) {}
+  void present(const Screen& screen) override {
+    inner_.present(screen);
+    inner_.key_down();  // arrives with the next look at the input
+  }
+  void beep() override { inner_.beep(); }
+  Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override {
+    return inner_.wait_input(deadline_us, out);
+  }
+
+ private:
+  FakeTerminal& inner_;
+};
+
+TEST_F(ConsoleTest, AKeyPressedOnceTheWaitsScreenShowsEndsIt) {
+  QuickUser user(term);
+  Console quick(user, clock);
+  const std::int64_t start = t0();
+  quick.timed_wait(10);
+  EXPECT_LT(clock.now - start, 100'000);
+}
+
 TEST_F(ConsoleTest, ModifierKeyDownEndsTheWaitAndLeavesNothing) {
   term.key_down(t0() + 300'000);
   console.timed_wait(10);
@@ -110,6 +135,56 @@ TEST_F(ConsoleTest, WaitNewKeyIgnoresModifierKeysAlone) {
   console.wait_new_key();
   EXPECT_EQ(clock.now, 1'000'200);
   EXPECT_EQ(console.queue().size(), 1u);
+}
+
+// A terminal that could not show the screen for a while during the first
+// wait that blocks: the clock runs on, the wait says how long it stood still.
+class PausingTerminal : public Terminal {
+ public:
+  PausingTerminal(FakeTerminal& inner, FakeClock& clock, std::int64_t pause_us)
+      : inner_(inner), clock_(clock), pause_us_(pause_us) {}
+  void present(const Screen& screen) override { inner_.present(screen); }
+  void beep() override { inner_.beep(); }
+  Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override {
+    if (pause_us_ > 0 && (deadline_us == kForever || deadline_us > clock_.now)) {
+      clock_.now += pause_us_;
+      Wake w;
+      w.redraw = true;
+      w.paused_us = pause_us_;
+      pause_us_ = 0;
+      return w;
+    }
+    return inner_.wait_input(deadline_us, out);
+  }
+
+ private:
+  FakeTerminal& inner_;
+  FakeClock& clock_;
+  std::int64_t pause_us_;
+};
+
+TEST_F(ConsoleTest, TimeTheTerminalStoodStillDoesNotCountInTimedWaits) {
+  constexpr std::int64_t kPause = 30'000'000;
+  struct Case {
+    const char* name;
+    void (*run)(Console&);
+    std::int64_t least, most;  // the time of the wait without the pause
+  };
+  const Case cases[] = {
+      {"timed wait", [](Console& c) { c.timed_wait(10); }, 9'996'000, 10'060'000},
+      {"pause", [](Console& c) { c.pause_us(150'000); }, 150'000, 150'001},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PausingTerminal pausing(term, clock, kPause);
+    Console paused_console(pausing, clock);
+    const int presents = term.presents;
+    const std::int64_t start = clock.now;
+    k.run(paused_console);
+    EXPECT_GE(clock.now - start, kPause + k.least);
+    EXPECT_LE(clock.now - start, kPause + k.most);
+    EXPECT_EQ(term.presents, presents + 2);  // before the wait, and after the pause
+  }
 }
 
 }  // namespace

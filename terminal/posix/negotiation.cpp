@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 #include <system_error>
 
 #include "terminal/posix/input.h"
@@ -12,13 +13,27 @@
 namespace kalip::posix {
 
 namespace {
-constexpr const char* kQuestions = "\x1b[?u\x1b[c";
+constexpr const char* kKeyboardFlags = "\x1b[?u";
+// "ç" (two bytes in UTF-8, both printable in any 8-bit set) from row 2,
+// column 1, then where the cursor went. Row 1 is avoided: a report from
+// there reads as a modified F3.
+constexpr const char* kUtf8Probe = "\x1b[2;1H\xc3\xa7\x1b[6n";
+constexpr int kProbeRow = 2;
+constexpr const char* kDeviceAttributes = "\x1b[c";
 constexpr std::int64_t kAnswerUs = 300'000;
 }  // namespace
 
-bool speaks_keyboard_protocol(int in_fd, Output& out, KeyDecoder& decoder,
-                              std::vector<InputEvent>& early) {
-  if (!out.write(kQuestions)) return false;
+bool worth_asking_utf8(const TermCaps& caps, int rows) {
+  return caps.charset != TermCaps::Charset::Utf8 && rows >= kProbeRow;
+}
+
+Answers negotiate(int in_fd, Output& out, KeyDecoder& decoder, std::vector<InputEvent>& early,
+                  bool ask_utf8) {
+  Answers answers;
+  std::string questions = kKeyboardFlags;
+  if (ask_utf8) questions += kUtf8Probe;
+  questions += kDeviceAttributes;
+  if (!out.write(questions)) return answers;
   const std::int64_t deadline = monotonic_us() + kAnswerUs;
   bool flags = false, attributes = false;
   while (!attributes) {
@@ -33,14 +48,26 @@ bool speaks_keyboard_protocol(int in_fd, Output& out, KeyDecoder& decoder,
     if (r == 0) break;
     if (hung_up(f.revents) || ((f.revents & POLLIN) && !read_keys(in_fd, decoder, early))) {
       out.mark_gone();
-      return false;
+      return Answers{};
     }
     for (const KeyDecoder::Reply& reply : decoder.take_replies()) {
-      if (reply.kind == KeyDecoder::Reply::Kind::KeyboardFlags && !attributes) flags = true;
-      if (reply.kind == KeyDecoder::Reply::Kind::DeviceAttributes) attributes = true;
+      if (attributes) break;  // later answers belong to no question of ours
+      switch (reply.kind) {
+        case KeyDecoder::Reply::Kind::KeyboardFlags: flags = true; break;
+        case KeyDecoder::Reply::Kind::DeviceAttributes: attributes = true; break;
+        case KeyDecoder::Reply::Kind::CursorPosition:
+          if (ask_utf8 && reply.value == kProbeRow) answers.decodes_utf8 = reply.col == 2;
+          break;
+      }
     }
   }
-  return flags && attributes;
+  answers.keyboard_protocol = flags && attributes;
+  return answers;
+}
+
+void choose_output_set(const Answers& answers, Renderer& renderer) {
+  if (answers.decodes_utf8 && renderer.caps().charset != TermCaps::Charset::Utf8)
+    renderer.set_charset(TermCaps::Charset::Utf8);
 }
 
 }  // namespace kalip::posix

@@ -1,18 +1,37 @@
-// The questions asked of the terminal at start-up.
+// The questions asked of the terminal at start-up, all in one round trip.
 #pragma once
 
 #include <vector>
 
 #include "terminal/key_decoder.h"
 #include "terminal/posix/output.h"
+#include "terminal/renderer.h"
 
 namespace kalip::posix {
 
-// Asks whether the terminal speaks the keyboard protocol: it does when it
-// answers the query of its flags before the device attributes that every
-// terminal answers. Keys typed meanwhile go to `early`. A terminal that
-// goes away meanwhile is marked gone on `out`.
-bool speaks_keyboard_protocol(int in_fd, Output& out, KeyDecoder& decoder,
-                              std::vector<InputEvent>& early);
+struct Answers {
+  // It answered the query of its flags before the device attributes that
+  // every terminal answers.
+  bool keyboard_protocol = false;
+  // A two-byte UTF-8 character moved its cursor by one column.
+  bool decodes_utf8 = false;
+};
+
+// Asks what the terminal speaks; `ask_utf8` adds the test of whether it
+// decodes UTF-8, which writes a character on row 2 (the cursor is then
+// somewhere unknown). Keys typed meanwhile go to `early`. A terminal that
+// goes away meanwhile is marked gone on `out`. A terminal that answers
+// nothing costs one timeout and gets no for everything.
+Answers negotiate(int in_fd, Output& out, KeyDecoder& decoder, std::vector<InputEvent>& early,
+                  bool ask_utf8);
+
+// Whether to ask about UTF-8: the locale's code set is another one, and the
+// terminal has a row 2 to test it on.
+bool worth_asking_utf8(const TermCaps& caps, int rows);
+
+// The output set from the answers: UTF-8 where the terminal decodes it,
+// else the locale's own (the renderer draws what that set lacks from the
+// line-drawing set and plain letters).
+void choose_output_set(const Answers& answers, Renderer& renderer);
 
 }  // namespace kalip::posix

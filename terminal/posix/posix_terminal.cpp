@@ -15,6 +15,8 @@ namespace kalip {
 
 namespace {
 constexpr std::int64_t kBeepGapUs = 100'000;
+// How often the size is looked at where no resize signal comes.
+constexpr std::int64_t kSizeLookUs = 250'000;
 
 // The poll timeout up to `target` (kForever: none).
 int timeout_ms(std::int64_t target, std::int64_t now) {
@@ -32,14 +34,21 @@ PosixTerminal::PosixTerminal(TermCaps caps)
       out_(fds_.out(), signals_.wake_fd()),
       screen_(renderer_, out_),
       protocol_(out_) {
-  posix::fit_to_terminal(fds_.out(), renderer_);
+  resize_signalled_ = posix::resize_signal_reaches_us(fds_.out());
+  refit();
   screen_.take();
   arm_crash_restore();
-  if (posix::speaks_keyboard_protocol(fds_.in(), out_, decoder_, early_)) {
+  const bool ask_utf8 = posix::worth_asking_utf8(renderer_.caps(), size_.rows);
+  const posix::Answers answers = posix::negotiate(fds_.in(), out_, decoder_, early_, ask_utf8);
+  if (ask_utf8) {
+    renderer_.invalidate();  // the test character moved the cursor
+    posix::choose_output_set(answers, renderer_);
+  }
+  if (answers.keyboard_protocol) {
     protocol_.enable();
     decoder_.set_keyboard_protocol(true);
-    arm_crash_restore();
   }
+  arm_crash_restore();  // the bytes that give the terminal back may have changed
 }
 
 PosixTerminal::~PosixTerminal() {
@@ -68,6 +77,7 @@ void PosixTerminal::write(std::string_view bytes) {
 
 void PosixTerminal::present(const Screen& screen) {
   if (ending()) return;
+  if (!size_.fits()) notice_presented_ = true;  // the renderer shows the notice instead
   frame_.clear();
   renderer_.frame(screen, frame_);
   if (beep_pending_) {
@@ -118,7 +128,7 @@ void PosixTerminal::resume() {
   screen_.take();
   protocol_.push();
   arm_crash_restore();
-  posix::fit_to_terminal(fds_.out(), renderer_);
+  refit();
 }
 
 bool PosixTerminal::follow_signals() {
@@ -131,20 +141,77 @@ bool PosixTerminal::follow_signals() {
     resume();
     lost = true;
   }
-  if (posix::SignalHandling::take(SIGWINCH)) {
-    posix::fit_to_terminal(fds_.out(), renderer_);
+  if (posix::SignalHandling::take(SIGWINCH) ||
+      (!resize_signalled_ && posix::terminal_size(fds_.out()) != size_)) {
+    refit();
     lost = true;
   }
   return lost;
 }
 
+void PosixTerminal::refit() {
+  size_ = posix::fit_to_terminal(fds_.out(), renderer_);
+  notice_presented_ = false;
+}
+
+std::int64_t PosixTerminal::poll_target(std::int64_t target, std::int64_t now) const {
+  const std::int64_t held = decoder_.deadline();
+  if (held != KeyDecoder::kNoDeadline && (target == kForever || held < target)) target = held;
+  // With no resize signal to wake the wait, the size is looked at now and then.
+  if (!resize_signalled_ && (target == kForever || target > now + kSizeLookUs)) target = now + kSizeLookUs;
+  return target;
+}
+
+void PosixTerminal::refuse(std::vector<InputEvent>& events) {
+  for (const InputEvent& e : events)
+    if (e.kind == InputEvent::Kind::Key) beep();
+  events.clear();
+}
+
+Terminal::Wake PosixTerminal::paused() {
+  Wake wake;
+  const std::int64_t start = monotonic_us();
+  std::vector<InputEvent> refused;
+  refused.swap(early_);
+  for (;;) {
+    if (!ending() && follow_signals()) wake.redraw = true;
+    if ((wake.end = ending())) break;
+    refuse(refused);
+    // Large enough again: the screen comes back. Or the notice is yet to be
+    // shown (the size changed, the terminal was taken again).
+    if (size_.fits() || !notice_presented_) {
+      wake.redraw = true;
+      break;
+    }
+    flush_beep();
+    const std::int64_t now = monotonic_us();
+    pollfd f[2] = {{fds_.in(), POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
+    int r = ::poll(f, 2, timeout_ms(poll_target(kForever, now), now));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    if (f[1].revents & POLLIN) signals_.drain();
+    if (posix::hung_up(f[0].revents) ||
+        ((f[0].revents & POLLIN) && !posix::read_keys(fds_.in(), decoder_, refused)))
+      out_.mark_gone();
+    (void)decoder_.take_replies();
+    decoder_.expire(monotonic_us(), refused);
+  }
+  wake.paused_us = monotonic_us() - start;
+  return wake;
+}
+
 Terminal::Wake PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
+  // The screen does not fit: the program stands still behind the notice.
+  if (!size_.fits() && !ending()) return paused();
   Wake wake;
   out.insert(out.end(), early_.begin(), early_.end());
   early_.clear();
   for (;;) {
     if (!ending() && follow_signals()) wake.redraw = true;
     if ((wake.end = ending())) return wake;
+    if (!size_.fits()) return wake;  // the notice is presented, then the pause
     (void)decoder_.take_replies();  // late answers to the start-up queries
     const std::int64_t now = monotonic_us();
     decoder_.expire(now, out);  // a lone Esc whose time is up
@@ -154,9 +221,7 @@ Terminal::Wake PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<I
     if (!past && (wake.redraw || !out.empty())) return wake;
     flush_beep();
 
-    std::int64_t target = past ? now : deadline_us;
-    const std::int64_t held = decoder_.deadline();
-    if (held != KeyDecoder::kNoDeadline && (target == kForever || held < target)) target = held;
+    const std::int64_t target = poll_target(past ? now : deadline_us, now);
     pollfd f[2] = {{fds_.in(), POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
     int r = ::poll(f, 2, timeout_ms(target, now));
     if (r < 0) {

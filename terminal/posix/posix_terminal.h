@@ -13,6 +13,7 @@
 #include "terminal/posix/output.h"
 #include "terminal/posix/raw_mode.h"
 #include "terminal/posix/signals.h"
+#include "terminal/posix/size.h"
 #include "terminal/posix/system_clock.h"
 #include "terminal/posix/takeover.h"
 #include "terminal/renderer.h"
@@ -54,6 +55,16 @@ class PosixTerminal : public Terminal {
   void suspend();
   void resume();
   void flush_beep();
+  // The size again; the notice, if it shows, must be presented again.
+  void refit();
+  // The poll's target: `target`, or earlier for held-back bytes and, with no
+  // resize signal, for the next look at the size.
+  std::int64_t poll_target(std::int64_t target, std::int64_t now) const;
+  // While the screen does not fit: keys are refused with a beep, and the
+  // wait ends only when it fits again (or the program must end). Says how
+  // long it stood still.
+  Wake paused();
+  void refuse(std::vector<InputEvent>& events);
 
   Renderer renderer_;
   KeyDecoder decoder_;
@@ -63,6 +74,9 @@ class PosixTerminal : public Terminal {
   posix::Output out_;
   posix::ScreenHold screen_;
   posix::KeyboardProtocol protocol_;
+  posix::Size size_;
+  bool resize_signalled_ = true;   // SIGWINCH reaches us: our controlling terminal
+  bool notice_presented_ = false;  // the notice was presented at this size
   std::vector<InputEvent> early_;  // keys typed during the negotiation
   std::string frame_;
   bool beep_pending_ = false;

@@ -1,15 +1,26 @@
 #include "terminal/posix/size.h"
 
 #include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace kalip::posix {
 
-void fit_to_terminal(int fd, Renderer& renderer) {
+Size terminal_size(int fd) {
   winsize ws{};
-  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-    renderer.resize(ws.ws_row, ws.ws_col);
-  else
-    renderer.resize(Screen::kRows, Screen::kCols);
+  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) return {ws.ws_row, ws.ws_col};
+  return {};
+}
+
+bool resize_signal_reaches_us(int fd) {
+  const pid_t sid = ::tcgetsid(fd);
+  return sid >= 0 && sid == ::getsid(0);
+}
+
+Size fit_to_terminal(int fd, Renderer& renderer) {
+  const Size s = terminal_size(fd);
+  renderer.resize(s.rows, s.cols);
+  return s;
 }
 
 }  // namespace kalip::posix

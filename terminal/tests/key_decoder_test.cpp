@@ -310,6 +310,23 @@ TEST(KeyDecoderTest, RepliesAreNoKeys) {
   EXPECT_TRUE(d.take_replies().empty());
 }
 
+// A cursor position report below row 1 is an answer; on row 1 the same
+// form is Shift+F3 and stays a key.
+TEST(KeyDecoderTest, CursorPositionBelowRowOneIsAReply) {
+  KeyDecoder d;
+  Events out;
+  const std::string in = E + "[2;3R" + E + "[1;2R" + E + "[12;80R";
+  d.feed(reinterpret_cast<const std::uint8_t*>(in.data()), in.size(), 0, out);
+  EXPECT_EQ(show(out), show({X(scan::kShiftF1 + 2)}));
+  const auto r = d.take_replies();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].kind, KeyDecoder::Reply::Kind::CursorPosition);
+  EXPECT_EQ(r[0].value, 2);
+  EXPECT_EQ(r[0].col, 3);
+  EXPECT_EQ(r[1].value, 12);
+  EXPECT_EQ(r[1].col, 80);
+}
+
 class KeyDecoderTiming : public ::testing::Test {
  protected:
   void feed(const std::string& s, std::int64_t t_ms) {

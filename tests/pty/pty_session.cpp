@@ -1,6 +1,7 @@
 #include "tests/pty/pty_session.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -126,10 +127,16 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   }
 
   // Everything the child needs is made before the fork.
-  std::vector<std::string> env = {"TERM=" + opt_.term, "LANG=" + opt_.lang, "PATH=/usr/bin:/bin"};
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
+  if (!opt_.term.empty()) env.push_back("TERM=" + opt_.term);
+  if (!opt_.lang.empty()) env.push_back("LANG=" + opt_.lang);
+  if (!opt_.locale_dir.empty()) env.push_back("LOCPATH=" + opt_.locale_dir);
   if (!opt_.colorterm.empty()) env.push_back("COLORTERM=" + opt_.colorterm);
-  for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME", "TZ"})
+  for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "HOME", "TZ"})
     if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
+  std::string lsan = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
+  if (!opt_.lsan_suppressions.empty()) lsan += (lsan.empty() ? "" : ":") + ("suppressions=" + opt_.lsan_suppressions);
+  if (!lsan.empty()) env.push_back("LSAN_OPTIONS=" + lsan);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -149,7 +156,7 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   if (pid_ < 0) fail("fork");
   if (pid_ == 0) {
     ::setsid();
-    ::ioctl(slave_, TIOCSCTTY, 0);
+    if (opt_.controlling_terminal) ::ioctl(slave_, TIOCSCTTY, 0);
     ::dup2(opt_.stdin_tty ? slave_ : devnull, 0);
     ::dup2(opt_.stdout_tty ? slave_ : devnull, 1);
     ::dup2(errpipe[1], 2);
@@ -169,6 +176,11 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   ::close(errpipe[1]);
   if (devnull >= 0) ::close(devnull);
 
+  if (!opt_.terminal_set.empty()) {
+    iconv_t cd = ::iconv_open("UTF-8", opt_.terminal_set.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) fail("iconv_open");
+    from_set_ = cd;
+  }
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, &Session::on_output, this);
@@ -189,6 +201,7 @@ Session::~Session() {
     }
   }
   if (vt_) vterm_free(vt_);
+  if (from_set_) ::iconv_close(static_cast<iconv_t>(from_set_));
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
   if (err_ >= 0) ::close(err_);
@@ -303,6 +316,28 @@ void Session::feed(const char* data, std::size_t n) {
   bytes_ += n;
   if (opt_.record) recorded_.append(data, n);
   for (std::size_t i = 0; i < n; ++i) scan(static_cast<unsigned char>(data[i]));
+  if (from_set_) {
+    // An 8-bit set: each byte is one character.
+    iconv_t cd = static_cast<iconv_t>(from_set_);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (static_cast<unsigned char>(data[i]) < 0x80) {
+        utf8_carry_ += data[i];
+        continue;
+      }
+      char in[1] = {data[i]}, buf[8];
+      char* ip = in;
+      char* op = buf;
+      std::size_t il = 1, ol = sizeof buf;
+      ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (::iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1))
+        utf8_carry_ += "\xEF\xBF\xBD";
+      else
+        utf8_carry_.append(buf, static_cast<std::size_t>(op - buf));
+    }
+    vterm_input_write(vt_, utf8_carry_.data(), utf8_carry_.size());
+    utf8_carry_.clear();
+    return;
+  }
   // libvterm garbles a character whose bytes are split between two writes
   // after other text, so an unfinished one at the end waits for the rest.
   utf8_carry_.append(data, n);
@@ -621,6 +656,21 @@ void Session::close_terminal() {
 std::string Session::error_output() {
   drain_stderr();
   return stderr_;
+}
+
+std::string Session::unread_input() {
+  // Read as a shell's line editor does: byte by byte, not by lines.
+  const termios saved = modes();
+  termios t = saved;
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  ::tcsetattr(slave_, TCSANOW, &t);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  ::tcsetattr(slave_, TCSANOW, &saved);
+  return out;
 }
 
 }  // namespace kalip::pty

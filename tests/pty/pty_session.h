@@ -47,11 +47,21 @@ struct Options {
   // A program the binary runs under (a memory checker), with its arguments.
   std::vector<std::string> wrapper;
   int rows = 25, cols = 80;
-  std::string term = "xterm-256color";
+  std::string term = "xterm-256color";  // empty: TERM unset
   std::string colorterm = "truecolor";
-  std::string lang = "C.UTF-8";
+  std::string lang = "C.UTF-8";     // empty: LANG unset
+  std::string locale_dir;           // LOCPATH, where set
+  std::string lsan_suppressions;    // a suppressions file added to LSAN_OPTIONS
+  // The emulated terminal's own character set where it does not decode
+  // UTF-8 ("ISO-8859-9", "IBM857"): its bytes from 0x80 up are decoded
+  // through iconv, the rest is ASCII. It then also answers where its
+  // cursor went by that set.
+  std::string terminal_set;
   Replies replies = Replies::Terminal;
   bool stdin_tty = true;            // false: standard input is /dev/null
+  // false: a session of its own without a controlling terminal, the
+  // terminal only on the standard streams (no SIGWINCH reaches it)
+  bool controlling_terminal = true;
   bool stdout_tty = true;           // false: standard output is /dev/null
   std::vector<int> blocked_signals; // blocked in the child when it starts
   std::size_t read_chunk = 65536;   // bytes taken from the program per read
@@ -150,6 +160,9 @@ class Session {
   void close_terminal();
   // What the program wrote on its standard error.
   std::string error_output();
+  // The input waiting on the terminal unread: what the shell would read
+  // next once the program has ended.
+  std::string unread_input();
 
  private:
   void feed(const char* data, std::size_t n);
@@ -177,6 +190,7 @@ class Session {
   std::size_t bytes_ = 0;
   std::string recorded_;
   std::string utf8_carry_;  // the start of a character cut off by a read
+  void* from_set_ = nullptr;  // iconv descriptor for terminal_set
 
   bool cursor_visible_ = true;
   bool alt_screen_ = false;
