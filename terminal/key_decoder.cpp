@@ -14,6 +14,15 @@ using keytable::Intro;
 using namespace keyform;
 
 constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kBel = 7;
+// The C1 controls that begin sequences and strings.
+constexpr char32_t kDcs = 0x90, kSs3 = 0x8F, kSos = 0x98, kCsi = 0x9B,
+                   kSt = 0x9C, kOsc = 0x9D, kPm = 0x9E, kApc = 0x9F;
+
+// After ESC, the bytes that begin a string: OSC, DCS, SOS, PM, APC.
+bool string_introducer(std::uint8_t c) {
+  return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
+}
 
 }  // namespace
 
@@ -40,9 +49,15 @@ void KeyDecoder::feed(const std::uint8_t* data, std::size_t n,
   }
 }
 
+bool KeyDecoder::lone_esc() const {
+  if (protocol_ || discarding_ || in_string_) return false;
+  return (pending_.size() == 1 && pending_[0] == kEsc) ||
+         (pending_.size() == 2 && pending_[0] == kEsc && pending_[1] == kEsc);
+}
+
 std::int64_t KeyDecoder::deadline() const {
-  if (pending_.empty() && !discarding_) return kNoDeadline;
-  return pending_since_ + kEscTimeoutUs;
+  if (pending_.empty() && !discarding_ && !in_string_) return kNoDeadline;
+  return pending_since_ + (lone_esc() ? kEscTimeoutUs : kSequenceTimeoutUs);
 }
 
 void KeyDecoder::expire(std::int64_t now_us, std::vector<InputEvent>& out) {
@@ -56,6 +71,7 @@ void KeyDecoder::expire(std::int64_t now_us, std::vector<InputEvent>& out) {
   }
   pending_.clear();
   discarding_ = false;
+  in_string_ = false;
 }
 
 std::vector<KeyDecoder::Reply> KeyDecoder::take_replies() {
@@ -71,6 +87,7 @@ void KeyDecoder::set_keyboard_protocol(bool on) { protocol_ = on; }
 // something is always used.
 std::size_t KeyDecoder::step(const std::uint8_t* p, std::size_t n, bool force,
                              std::vector<InputEvent>& out) {
+  if (in_string_) return string_body(p, n, force, out);
   const std::uint8_t b = p[0];
   if (discarding_) {
     if (b >= 0x20 && b <= 0x3F) return 1;
@@ -84,31 +101,87 @@ std::size_t KeyDecoder::step(const std::uint8_t* p, std::size_t n, bool force,
   }
   char32_t cp = 0;
   const int len = cp857::decode_utf8(p, n, cp);
-  if (len < 0) return 1;
   if (len == 0) return force ? n : 0;
+  // A C1 control: a byte of its own in an 8-bit stream, or in UTF-8.
+  if (len < 0 && b < 0xA0) return c1(p, n, 1, b, force, out);
+  if (len < 0) return 1;
+  if (cp >= 0x80 && cp < 0xA0) return c1(p, n, 2, cp, force, out);
   if (auto k = text_key(cp)) out.push_back(*k);
   return static_cast<std::size_t>(len);
+}
+
+// A C1 control ending at `start`: CSI and SS3 as their ESC forms, the
+// string introducers begin a string, the rest give nothing.
+std::size_t KeyDecoder::c1(const std::uint8_t* p, std::size_t n, std::size_t start,
+                           char32_t control, bool force, std::vector<InputEvent>& out) {
+  switch (control) {
+    case kCsi: return csi(p, n, start, force, false, out);
+    case kSs3: return ss3(p, n, start, force, false, out);
+    case kDcs: case kSos: case kOsc: case kPm: case kApc:
+      in_string_ = true;
+      return start;
+    default: return start;
+  }
+}
+
+// Inside a string: its bytes are thrown away up to BEL or ST (ESC \, or
+// the C1 control), whole UTF-8 characters at a time so that a byte inside
+// one ends nothing. Any other ESC ends the string and begins what follows.
+std::size_t KeyDecoder::string_body(const std::uint8_t* p, std::size_t n, bool force,
+                                    std::vector<InputEvent>& out) {
+  const std::uint8_t b = p[0];
+  if (b == kBel) {
+    in_string_ = false;
+    return 1;
+  }
+  if (b == kEsc) {
+    if (n == 1) return force ? 1 : 0;
+    in_string_ = false;
+    return p[1] == '\\' ? 2 : step(p, n, force, out);
+  }
+  if (b < 0x80) return 1;
+  char32_t cp = 0;
+  const int len = cp857::decode_utf8(p, n, cp);
+  if (len == 0) return force ? n : 0;
+  if ((len < 0 ? char32_t{b} : cp) == kSt) in_string_ = false;
+  return len < 0 ? 1 : static_cast<std::size_t>(len);
 }
 
 std::size_t KeyDecoder::escape(const std::uint8_t* p, std::size_t n,
                                bool force, std::vector<InputEvent>& out) {
   if (n == 1) {
     if (!force) return 0;
-    out.push_back(esc(false));
+    if (!protocol_) out.push_back(esc(false));
     return 1;
   }
   const std::uint8_t c = p[1];
-  if (c == '[') return csi(p, n, 2, force, false, out);
-  if (c == 'O') return ss3(p, n, 2, force, false, out);
+  if (c == '[' || c == 'O' || string_introducer(c)) {
+    // Nothing after the introducer yet: wait, and at the end of the wait
+    // take it for Alt with that key.
+    if (n == 2) {
+      if (!force) return 0;
+      if (!protocol_) out.push_back(alt_byte(c));
+      return 2;
+    }
+    if (c == '[') return csi(p, n, 2, force, false, out);
+    if (c == 'O') return ss3(p, n, 2, force, false, out);
+    in_string_ = true;
+    return 2;
+  }
   if (c == kEsc) {
     // Esc Esc: Alt+Esc, or Alt with the sequence that follows.
     if (n == 2) {
       if (!force) return 0;
-      out.push_back(esc(true));
+      if (!protocol_) out.push_back(esc(true));
       return 2;
     }
     if (p[2] == '[') return csi(p, n, 3, force, true, out);
     if (p[2] == 'O') return ss3(p, n, 3, force, true, out);
+    if (string_introducer(p[2])) {
+      // A string has no Alt form: the first Esc is a key of its own.
+      if (!protocol_) out.push_back(esc(false));
+      return 1;
+    }
     out.push_back(esc(true));
     return 2;
   }
@@ -120,7 +193,7 @@ std::size_t KeyDecoder::escape(const std::uint8_t* p, std::size_t n,
   const int len = cp857::decode_utf8(p + 1, n - 1, cp);
   if (len == 0) return force ? n : 0;
   if (len < 0) {
-    out.push_back(ch(kEsc));  // the broken byte after it is dropped next
+    out.push_back(esc(false));  // the broken byte after it is dropped next
     return 1;
   }
   out.push_back(ext(scan::kAltOther));
@@ -131,11 +204,7 @@ std::size_t KeyDecoder::csi(const std::uint8_t* p, std::size_t n,
                             std::size_t start, bool force, bool alt,
                             std::vector<InputEvent>& out) {
   std::size_t j = start;
-  if (j == n) {
-    if (!force) return 0;
-    if (!alt) out.push_back(ext(scan::kAltOther));  // Alt+[
-    return n;
-  }
+  if (j == n) return force ? n : 0;
   if (p[j] == '[') {
     // The Linux console's F1..F5: CSI [ A .. E.
     if (j + 1 == n) return force ? n : 0;
@@ -178,17 +247,11 @@ std::size_t KeyDecoder::ss3(const std::uint8_t* p, std::size_t n,
                             std::vector<InputEvent>& out) {
   std::size_t j = start;
   while (j < n && j - start < 2 && p[j] >= '0' && p[j] <= '9') ++j;
-  if (j == n) {
-    if (!force) return 0;
-    if (j == 2) out.push_back(ext(scan::alt_letter('O')));  // Alt+O
-    return n;
-  }
+  if (j == n) return force ? n : 0;
   const std::uint8_t f = p[j];
   if (f < 0x40 || f > 0x7E) {
-    if (j == 2) {
-      out.push_back(ext(scan::alt_letter('O')));
-      return 2;
-    }
+    // ESC O and a byte that ends no sequence: Alt+O, then that byte.
+    if (j == start && p[0] == kEsc && start == 2) out.push_back(alt_byte('O'));
     return j;
   }
   long mod_value = 1;

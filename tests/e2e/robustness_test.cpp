@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "terminal/key_decoder.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace kalip::e2e {
@@ -80,10 +81,14 @@ TEST_P(PasteFlood, SurvivesAMegabyteOfRandomBytes) {
   std::string flood(1 << 20, '\0');
   for (char& c : flood) c = static_cast<char>(rng() & 0xFF);
   s.send(flood, 120000);
+  // What the flood leaves cut short (a sequence, a string) is resolved
+  // once the decoder stops waiting for its end, and may end the program.
+  const int settle_ms = static_cast<int>(KeyDecoder::kSequenceTimeoutUs / 1000) + 300;
+  ASSERT_TRUE(s.wait_for([&] { return !s.running() || s.wait_quiet(settle_ms, settle_ms * 2); },
+                         60000));
 
   if (s.running()) {
     // Still alive: it answers a change of size with a full redraw.
-    ASSERT_TRUE(s.wait_quiet(300, 60000));
     std::size_t bytes = s.bytes_written();
     s.resize(25, 81);
     s.resize(25, 80);
