@@ -24,6 +24,16 @@ bool string_introducer(std::uint8_t c) {
   return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
 }
 
+// A character cut off at the end of the `n` bytes, or a byte that begins
+// none (from a terminal in another character set): typed, it is refused
+// like a character the code page lacks. Cut off, it waits for its end
+// unless `force`.
+std::size_t unreadable(std::size_t n, bool force, std::vector<InputEvent>& out) {
+  if (!force) return 0;
+  out.push_back(kUnknownKey);
+  return n;
+}
+
 }  // namespace
 
 void KeyDecoder::feed(const std::uint8_t* data, std::size_t n,
@@ -101,10 +111,10 @@ std::size_t KeyDecoder::step(const std::uint8_t* p, std::size_t n, bool force,
   }
   char32_t cp = 0;
   const int len = cp857::decode_utf8(p, n, cp);
-  if (len == 0) return force ? n : 0;
+  if (len == 0) return unreadable(n, force, out);
   // A C1 control: a byte of its own in an 8-bit stream, or in UTF-8.
   if (len < 0 && b < 0xA0) return c1(p, n, 1, b, force, out);
-  if (len < 0) return 1;
+  if (len < 0) return unreadable(1, true, out);
   if (cp >= 0x80 && cp < 0xA0) return c1(p, n, 2, cp, force, out);
   if (auto k = text_key(cp)) out.push_back(*k);
   return static_cast<std::size_t>(len);
@@ -191,9 +201,9 @@ std::size_t KeyDecoder::escape(const std::uint8_t* p, std::size_t n,
   }
   char32_t cp = 0;
   const int len = cp857::decode_utf8(p + 1, n - 1, cp);
-  if (len == 0) return force ? n : 0;
+  if (len == 0) return unreadable(n, force, out);
   if (len < 0) {
-    out.push_back(esc(false));  // the broken byte after it is dropped next
+    out.push_back(esc(false));  // the broken byte after it is refused next
     return 1;
   }
   out.push_back(ext(scan::kAltOther));

@@ -29,8 +29,6 @@ constexpr std::uint8_t kNavAlt[10] = {
     scan::kAltHome,   scan::kAltEnd,      scan::kAltPageUp, scan::kAltPageDown,
     scan::kAltInsert, scan::kAltDelete};
 
-constexpr InputEvent kUnknownKey = ext(scan::kUnknown);
-
 bool is_ascii_letter(char32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }

@@ -43,6 +43,9 @@ struct Params {
 
 constexpr InputEvent ext(std::uint8_t s) { return InputEvent::of(Key::ext(s)); }
 constexpr InputEvent ch(std::uint8_t c) { return InputEvent::of(Key::ch(c)); }
+// A key with no PC equivalent, or a character code page 857 lacks or that
+// cannot be read: refused like any other such key.
+inline constexpr InputEvent kUnknownKey = ext(scan::kUnknown);
 
 // A character from UTF-8 text, with no modifiers: nothing for a control
 // character (a terminal's text never becomes raw control codes).

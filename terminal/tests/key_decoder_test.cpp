@@ -109,15 +109,18 @@ TEST(KeyDecoderTest, BytesToKeys) {
       {"€", {kUnk}},
       {"Ж", {kUnk}},
       {"\xF0\x9F\x98\x80", {kUnk}},
-      // Broken UTF-8: every byte consumed once, nothing shown.
+      // Broken UTF-8, or the bytes of another character set (a Latin-5
+      // terminal's "ş"): each byte is refused once, as a character the code
+      // page lacks is. Bytes 0x80..0x9F are C1 controls and give nothing.
       {"\x80", {}},
-      {"\xC3" "a", {C('a')}},
-      {"\xFF\xFE" "b", {C('b')}},
-      {"\xC0\xAF", {}},
-      {"\xED\xA0\x80", {}},
-      {"\xF4\x90\x80\x80", {}},
-      {"\xE2\x82", {}},
-      {"\xE2\x82" "x", {C('x')}},
+      {"\xC3" "a", {kUnk, C('a')}},
+      {"\xFF\xFE" "b", {kUnk, kUnk, C('b')}},
+      {"\xC0\xAF", {kUnk, kUnk}},
+      {"\xED\xA0\x80", {kUnk, kUnk}},
+      {"\xF4\x90\x80\x80", {kUnk}},  // 0x90 begins a string
+      {"\xE2\x82", {kUnk}},            // cut off
+      {"\xE2\x82" "x", {kUnk, C('x')}},
+      {E + "\xC3", {kUnk}},
       // Cursor and editing keys, CSI and SS3 forms.
       {E + "[A" + E + "[B" + E + "[C" + E + "[D",
        {X(scan::kUp), X(scan::kDown), X(scan::kRight), X(scan::kLeft)}},
@@ -201,7 +204,6 @@ TEST(KeyDecoderTest, BytesToKeys) {
       {E + "[", {X(scan::kAltOther)}},
       {E + "O", {Alt('o')}},
       {E + "[1;5", {}},
-      {E + "\xC3", {}},
       // Sequences that are no key: dropped, each byte once.
       {E + "[99~x", {C('x')}},
       {E + "[1;5Xy", {C('y')}},

@@ -45,6 +45,22 @@ TEST(TerminalStrings, AtAPromptAStringTypesNothing) {
   EXPECT_EQ(s.bells(), bells);
 }
 
+TEST(CharactersBeyondTheCodePage, AreRefusedWithABeepAtAPrompt) {
+  // The euro sign, an emoji and a CJK character in UTF-8, and a Latin-5
+  // terminal's "ş", which is no UTF-8 at all.
+  for (const std::string text : {"€", "😀", "漢", "\xFE"}) {
+    Session s(options());
+    ASSERT_TRUE(reach_clearance_input(s));
+    const int row = s.cursor_row(), col = s.cursor_col();
+    const int bells = s.bells();
+    s.send(text);
+    EXPECT_TRUE(s.wait_for([&] { return s.bells() > bells; }, kLong)) << "no beep for " << text;
+    s.send("7");
+    ASSERT_TRUE(s.wait_text(row, "7", col, kLong)) << pty::dump(s);
+    EXPECT_EQ(s.text_at(row, col, 3), "7  ") << text;
+  }
+}
+
 TEST(SplitReplies, AStartUpReplyInTwoPiecesPressesNoKey) {
   pty::Options o = options();
   o.replies = pty::Replies::None;
