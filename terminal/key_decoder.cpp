@@ -4,13 +4,11 @@
 
 #include "terminal/cp857.h"
 #include "terminal/key_forms.h"
-#include "terminal/key_table.h"
 
 namespace kalip {
 
 namespace {
 
-using keytable::Intro;
 using namespace keyform;
 
 constexpr std::uint8_t kEsc = 27;
@@ -220,10 +218,7 @@ std::size_t KeyDecoder::csi(const std::uint8_t* p, std::size_t n,
     if (j + 1 == n) return force ? n : 0;
     const std::uint8_t f = p[j + 1];
     if (f < 0x40 || f > 0x7E) return j + 1;
-    Mods m;
-    m.alt = alt;
-    if (const auto* row = keytable::find(Intro::Linux, static_cast<char>(f), 0))
-      row_key(*row, 0, m, Params{}, out);
+    linux_key(static_cast<char>(f), alt, out);
     return j + 2;
   }
   std::uint8_t marker = 0;
@@ -248,7 +243,10 @@ std::size_t KeyDecoder::csi(const std::uint8_t* p, std::size_t n,
     return j;  // no sequence; the byte that broke it is decoded afresh
   }
   const Params params(p + params_begin, p + j);
-  csi_key(marker, params, final, alt, out);
+  if (marker == '?')
+    reply(params, final);
+  else if (marker == 0)  // not mouse reports and the like
+    csi_key(params, static_cast<char>(final), alt, protocol_, out);
   return j + 1;
 }
 
@@ -269,44 +267,17 @@ std::size_t KeyDecoder::ss3(const std::uint8_t* p, std::size_t n,
     if (k == start) mod_value = 0;
     mod_value = mod_value * 10 + (p[k] - '0');
   }
-  Mods m = mods_of(mod_value, protocol_);
-  m.alt = m.alt || alt;
-  if (const auto* row = keytable::find(Intro::Ss3, static_cast<char>(f), 0))
-    row_key(*row, 0, m, Params{}, out);
-  return j + 1;  // anything else: no known key, dropped
+  ss3_key(mod_value, static_cast<char>(f), alt, protocol_, out);
+  return j + 1;
 }
 
-void KeyDecoder::csi_key(std::uint8_t marker, const Params& params,
-                         std::uint8_t final_byte, bool alt,
-                         std::vector<InputEvent>& out) {
-  if (marker == '?') {
-    if (final_byte == 'u') {
-      replies_.push_back(Reply{Reply::Kind::KeyboardFlags,
-                               static_cast<int>(params.value(0, 0, 0))});
-    } else if (final_byte == 'c') {
-      replies_.push_back(Reply{Reply::Kind::DeviceAttributes, 0});
-    }
-    return;
+void KeyDecoder::reply(const Params& params, std::uint8_t final_byte) {
+  if (final_byte == 'u') {
+    replies_.push_back(Reply{Reply::Kind::KeyboardFlags,
+                             static_cast<int>(params.value(0, 0, 0))});
+  } else if (final_byte == 'c') {
+    replies_.push_back(Reply{Reply::Kind::DeviceAttributes, 0});
   }
-  if (marker != 0 || !params.ok) return;  // mouse reports and the like
-  const long event = params.value(1, 1, 1);
-  if (event != 1 && event != 2) return;  // a release gives nothing
-  const long mod_value = params.value(1, 0, 1);
-  Mods m = mods_of(mod_value, protocol_);
-  m.alt = m.alt || alt;
-  char final = static_cast<char>(final_byte);
-  std::uint8_t form_mods = 0;
-  keytable::numbered_alias(final, form_mods);
-  m = with(m, form_mods);
-  if (final == 'u' && !protocol_) return;
-  const long number = params.value(0, 0, 0);
-  const keytable::Row* row = keytable::find(Intro::Csi, final, number);
-  if (row == nullptr) {
-    if (final == 'u') protocol_char(number, m, params, out);
-    return;  // paste markers, focus reports, unknown numbers: no key
-  }
-  if (row->needs_mods && mod_value < 2) return;
-  row_key(*row, number, m, params, out);
 }
 
 }  // namespace kalip

@@ -75,8 +75,7 @@ class KeyDecoder {
   std::size_t string_body(const std::uint8_t* p, std::size_t n, bool force,
                           std::vector<InputEvent>& out);
   bool lone_esc() const;
-  void csi_key(std::uint8_t marker, const keyform::Params& params,
-               std::uint8_t final_byte, bool alt, std::vector<InputEvent>& out);
+  void reply(const keyform::Params& params, std::uint8_t final_byte);
 
   std::vector<std::uint8_t> pending_;
   std::int64_t pending_since_ = 0;
