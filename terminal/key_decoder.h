@@ -40,11 +40,13 @@ class KeyDecoder {
   std::int64_t deadline() const;
   // Resolves what is held back once the deadline has passed (earlier it
   // does nothing): a lone Esc gives the Esc key, Esc Esc gives Alt+Esc,
-  // Esc with "[", "O" or a string introducer alone gives that Alt key; any
-  // other sequence or string cut short is dropped, and under the keyboard
-  // protocol everything cut short is.
+  // Esc with "[", "O" or a string introducer alone gives that Alt key (none
+  // of these under the keyboard protocol); a character cut short gives the
+  // unknown key; any other sequence or string cut short is dropped.
   void expire(std::int64_t now_us, std::vector<InputEvent>& out);
-  // Number of bytes held back; never more than about kMaxSequence.
+  // Number of bytes held back; never more than about kMaxSequence. The
+  // bodies of terminal strings (OSC, DCS, SOS, PM, APC) are thrown away as
+  // they come, however long, and never held.
   std::size_t held_back() const { return pending_.size(); }
 
   // Answers of the terminal to the start-up queries, which are not keys:

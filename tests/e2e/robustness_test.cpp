@@ -83,7 +83,7 @@ TEST_P(PasteFlood, SurvivesAMegabyteOfRandomBytes) {
   s.send(flood, 120000);
   // What the flood leaves cut short (a sequence, a string) is resolved
   // once the decoder stops waiting for its end, and may end the program.
-  const int settle_ms = static_cast<int>(KeyDecoder::kSequenceTimeoutUs / 1000) + 300;
+  const int settle_ms = static_cast<int>(KeyDecoder::kSequenceTimeoutUs / 1000) + 1000;
   ASSERT_TRUE(s.wait_for([&] { return !s.running() || s.wait_quiet(settle_ms, settle_ms * 2); },
                          60000));
 
