@@ -6,11 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "terminal/key_scanner.h"
 #include "terminal/keys.h"
-
-namespace kalip::keyform {
-struct Params;
-}
 
 namespace kalip {
 
@@ -24,9 +21,7 @@ class KeyDecoder {
   // apart, and a piece taken for keys would type its bytes.
   static constexpr std::int64_t kSequenceTimeoutUs = 1'000'000;
   static constexpr std::int64_t kNoDeadline = -1;
-  // An escape sequence longer than this is a flood, not a key: it is thrown
-  // away up to its final byte.
-  static constexpr std::size_t kMaxSequence = 64;
+  static constexpr std::size_t kMaxSequence = KeyScanner::kMaxSequence;
 
   // Decodes a burst of bytes that arrived at `now_us`. Bytes held back from
   // an earlier call whose deadline has passed are resolved first.
@@ -49,13 +44,8 @@ class KeyDecoder {
   // they come, however long, and never held.
   std::size_t held_back() const { return pending_.size(); }
 
-  // Answers of the terminal to the start-up queries, which are not keys:
-  // the keyboard protocol's flags (CSI ? flags u) and the primary device
-  // attributes (CSI ? ... c).
-  struct Reply {
-    enum class Kind : std::uint8_t { KeyboardFlags, DeviceAttributes } kind;
-    int value = 0;  // the flags, for KeyboardFlags
-  };
+  // The terminal's answers to the start-up queries since the last call.
+  using Reply = KeyReply;
   std::vector<Reply> take_replies();
 
   // While on, key reports of the keyboard protocol that reports every key
@@ -64,27 +54,11 @@ class KeyDecoder {
   void set_keyboard_protocol(bool on);
 
  private:
-  std::size_t step(const std::uint8_t* p, std::size_t n, bool force,
-                   std::vector<InputEvent>& out);
-  std::size_t escape(const std::uint8_t* p, std::size_t n, bool force,
-                     std::vector<InputEvent>& out);
-  std::size_t csi(const std::uint8_t* p, std::size_t n, std::size_t start,
-                  bool force, bool alt, std::vector<InputEvent>& out);
-  std::size_t ss3(const std::uint8_t* p, std::size_t n, std::size_t start,
-                  bool force, bool alt, std::vector<InputEvent>& out);
-  std::size_t c1(const std::uint8_t* p, std::size_t n, std::size_t start,
-                 char32_t control, bool force, std::vector<InputEvent>& out);
-  std::size_t string_body(const std::uint8_t* p, std::size_t n, bool force,
-                          std::vector<InputEvent>& out);
   bool lone_esc() const;
-  void reply(const keyform::Params& params, std::uint8_t final_byte);
 
-  std::vector<std::uint8_t> pending_;
+  KeyScanner scanner_;
+  std::vector<std::uint8_t> pending_;  // a token cut short, up to its end
   std::int64_t pending_since_ = 0;
-  std::vector<Reply> replies_;
-  bool protocol_ = false;
-  bool discarding_ = false;  // inside an over-long sequence, up to its end
-  bool in_string_ = false;   // inside OSC, DCS, SOS, PM or APC, up to its end
 };
 
 }  // namespace kalip

@@ -50,7 +50,6 @@ Mods with(Mods m, std::uint8_t bits) {
   return m;
 }
 
-
 // The editing pad's scan codes, plain, with Ctrl and with Alt, in the order
 // of the named keys.
 constexpr std::uint8_t kNavPlain[10] = {scan::kUp,     scan::kDown,
