@@ -54,7 +54,7 @@ std::vector<InputEvent> run(const std::uint8_t* in, std::size_t size, bool proto
     // text field names several characters).
     if (!slow && out.size() - before > held + n + 1) fail("more events than bytes in one feed");
   }
-  d.expire(t + KeyDecoder::kEscTimeoutUs, out);
+  d.expire(t + KeyDecoder::kSequenceTimeoutUs, out);
   if (d.held_back() != 0 || d.deadline() != KeyDecoder::kNoDeadline)
     fail("bytes left after the timeout");
   d.take_replies();
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t seed = data[0];
   ++data, --size;
 
-  const auto ok = allowed_characters(data, size, protocol);
   for (bool slow : {false, true}) {
+    const auto ok = allowed_characters(data, size, protocol, !slow);
     const auto out = run(data, size, protocol, seed, slow);
     if (out.size() > size + 1) fail("more events than bytes");
     for (const auto& e : out) {
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       whole.set_keyboard_protocol(protocol);
       std::vector<InputEvent> once;
       whole.feed(data, size, 0, once);
-      whole.expire(KeyDecoder::kEscTimeoutUs, once);
+      whole.expire(KeyDecoder::kSequenceTimeoutUs, once);
       if (once != out) fail("split input decodes differently");
     }
   }

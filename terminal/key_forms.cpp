@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "terminal/cp857.h"
+#include "terminal/key_table.h"
 
 namespace kalip::keyform {
 
@@ -11,6 +12,43 @@ using namespace keytable;  // the named keys
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
+
+struct Mods {
+  bool shift = false, alt = false, ctrl = false, caps = false;
+  bool other = false;  // super, hyper: no PC key has them
+};
+
+// The modifiers of a parameter value, 1 + bits; the keyboard protocol
+// counts more of them than the older forms.
+Mods mods_of(long value, bool protocol) {
+  Mods m;
+  if (value < 1) value = 1;
+  if (value > 256) {
+    m.other = true;
+    return m;
+  }
+  const long bits = value - 1;
+  m.shift = bits & 1;
+  m.alt = bits & 2;
+  m.ctrl = bits & 4;
+  if (protocol) {
+    m.other = bits & (8 | 16);  // super, hyper
+    m.alt = m.alt || (bits & 32);  // meta
+    m.caps = bits & 64;  // caps lock, num lock: states, not modifiers
+  } else {
+    m.alt = m.alt || (bits & 8);  // meta
+    m.other = bits & ~15L;
+  }
+  return m;
+}
+
+// With the modifier bits a sequence's form stands for added.
+Mods with(Mods m, std::uint8_t bits) {
+  m.shift = m.shift || (bits & kShift);
+  m.alt = m.alt || (bits & kAlt);
+  m.ctrl = m.ctrl || (bits & kCtrl);
+  return m;
+}
 
 // The editing pad's scan codes, plain, with Ctrl and with Alt, in the order
 // of the named keys.
@@ -28,8 +66,6 @@ constexpr std::uint8_t kNavAlt[10] = {
     scan::kAltUp,     scan::kAltDown,     scan::kAltLeft,   scan::kAltRight,
     scan::kAltHome,   scan::kAltEnd,      scan::kAltPageUp, scan::kAltPageDown,
     scan::kAltInsert, scan::kAltDelete};
-
-constexpr InputEvent kUnknownKey = ext(scan::kUnknown);
 
 bool is_ascii_letter(char32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -162,37 +198,44 @@ void typed(char32_t c, Mods m, const Params& params, std::vector<InputEvent>& ou
   if (auto k = char_key(c, m)) out.push_back(*k);
 }
 
+// Appends the key of a table row, with the modifiers its form stands for
+// added; `number` is the one the row was found by.
+void row_key(const Row& row, long number, Mods m, const Params& params,
+             std::vector<InputEvent>& out) {
+  m = with(m, row.mods);
+  switch (row.gives) {
+    case Gives::Named: out.push_back(named_key(row.value, m)); return;
+    case Gives::Run:
+      out.push_back(named_key(row.value + static_cast<int>(number - row.first), m));
+      return;
+    case Gives::Enter: out.push_back(editing_key(kEnterKey, m)); return;
+    case Gives::Tab: out.push_back(editing_key(kTabKey, m)); return;
+    case Gives::Backspace: out.push_back(editing_key(kBackspaceKey, m)); return;
+    case Gives::Esc: out.push_back(editing_key(kEscKey, m)); return;
+    case Gives::KeyDown: out.push_back(InputEvent::key_down()); return;
+    case Gives::Pause:  // with Ctrl it is Break
+      out.push_back(m.ctrl ? ext(scan::kCtrlBreak) : InputEvent::key_down());
+      return;
+    case Gives::Pad:
+      // Ctrl does not make a keypad character a control character as it
+      // does on the main keys.
+      if (m.ctrl && !m.alt) {
+        out.push_back(kUnknownKey);
+        return;
+      }
+      m.shift = false;
+      typed(row.value, m, params, out);
+      return;
+  }
+}
+
+// A keyboard protocol report of a character key.
+void protocol_char(long code, Mods m, const Params& params, std::vector<InputEvent>& out) {
+  if (code < 32 || !valid_code_point(code)) return;
+  typed(static_cast<char32_t>(code), m, params, out);
+}
+
 }  // namespace
-
-// The modifiers of a parameter value: 1 + bits.
-Mods mods_of(long value, bool protocol) {
-  Mods m;
-  if (value < 1) value = 1;
-  if (value > 256) {
-    m.other = true;
-    return m;
-  }
-  const long bits = value - 1;
-  m.shift = bits & 1;
-  m.alt = bits & 2;
-  m.ctrl = bits & 4;
-  if (protocol) {
-    m.other = bits & (8 | 16);  // super, hyper
-    m.alt = m.alt || (bits & 32);  // meta
-    m.caps = bits & 64;  // caps lock, num lock: states, not modifiers
-  } else {
-    m.alt = m.alt || (bits & 8);  // meta
-    m.other = bits & ~15L;
-  }
-  return m;
-}
-
-Mods with(Mods m, std::uint8_t bits) {
-  m.shift = m.shift || (bits & kShift);
-  m.alt = m.alt || (bits & kAlt);
-  m.ctrl = m.ctrl || (bits & kCtrl);
-  return m;
-}
 
 Params::Params(const std::uint8_t* b, const std::uint8_t* e) {
   int f = 0, s = 0;
@@ -244,38 +287,38 @@ InputEvent esc(bool alt) {
   return alt ? kEscKey.alt : kEscKey.plain;
 }
 
-void row_key(const Row& row, long number, Mods m, const Params& params,
+void csi_key(const Params& params, char final, bool alt, bool protocol,
              std::vector<InputEvent>& out) {
-  m = with(m, row.mods);
-  switch (row.gives) {
-    case Gives::Named: out.push_back(named_key(row.value, m)); return;
-    case Gives::Run:
-      out.push_back(named_key(row.value + static_cast<int>(number - row.first), m));
-      return;
-    case Gives::Enter: out.push_back(editing_key(kEnterKey, m)); return;
-    case Gives::Tab: out.push_back(editing_key(kTabKey, m)); return;
-    case Gives::Backspace: out.push_back(editing_key(kBackspaceKey, m)); return;
-    case Gives::Esc: out.push_back(editing_key(kEscKey, m)); return;
-    case Gives::KeyDown: out.push_back(InputEvent::key_down()); return;
-    case Gives::Pause:  // with Ctrl it is Break
-      out.push_back(m.ctrl ? ext(scan::kCtrlBreak) : InputEvent::key_down());
-      return;
-    case Gives::Pad:
-      // Ctrl does not make a keypad character a control character as it
-      // does on the main keys.
-      if (m.ctrl && !m.alt) {
-        out.push_back(kUnknownKey);
-        return;
-      }
-      m.shift = false;
-      typed(row.value, m, params, out);
-      return;
+  if (!params.ok) return;
+  const long event = params.value(1, 1, 1);
+  if (event != 1 && event != 2) return;  // a release gives nothing
+  const long mod_value = params.value(1, 0, 1);
+  Mods m = mods_of(mod_value, protocol);
+  m.alt = m.alt || alt;
+  std::uint8_t form_mods = 0;
+  numbered_alias(final, form_mods);
+  m = with(m, form_mods);
+  if (final == 'u' && !protocol) return;
+  const long number = params.value(0, 0, 0);
+  const Row* row = find(Intro::Csi, final, number);
+  if (row == nullptr) {
+    if (final == 'u') protocol_char(number, m, params, out);
+    return;  // paste markers, focus reports, unknown numbers: no key
   }
+  if (row->needs_mods && mod_value < 2) return;
+  row_key(*row, number, m, params, out);
 }
 
-void protocol_char(long code, Mods m, const Params& params, std::vector<InputEvent>& out) {
-  if (code < 32 || !valid_code_point(code)) return;
-  typed(static_cast<char32_t>(code), m, params, out);
+void ss3_key(long mod_value, char final, bool alt, bool protocol, std::vector<InputEvent>& out) {
+  Mods m = mods_of(mod_value, protocol);
+  m.alt = m.alt || alt;
+  if (const Row* row = find(Intro::Ss3, final, 0)) row_key(*row, 0, m, Params{}, out);
+}
+
+void linux_key(char final, bool alt, std::vector<InputEvent>& out) {
+  Mods m;
+  m.alt = alt;
+  if (const Row* row = find(Intro::Linux, final, 0)) row_key(*row, 0, m, Params{}, out);
 }
 
 }  // namespace kalip::keyform

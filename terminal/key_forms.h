@@ -1,6 +1,6 @@
 // What the parts of a key report mean: the modifiers a parameter stands
-// for, and the PC key that a named key, a character or a table row makes
-// with them. Used by the key decoder, which finds the parts.
+// for, and the PC key that a named key, a character or a row of the key
+// table makes with them. Used by the key decoder, which finds the parts.
 #pragma once
 
 #include <cstddef>
@@ -8,21 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "terminal/key_table.h"
 #include "terminal/keys.h"
 
 namespace kalip::keyform {
-
-struct Mods {
-  bool shift = false, alt = false, ctrl = false, caps = false;
-  bool other = false;  // super, hyper: no PC key has them
-};
-
-// The modifiers of a parameter value (1 + bits); the keyboard protocol
-// counts more of them than the older forms.
-Mods mods_of(long value, bool protocol);
-// With the modifier bits a sequence's form stands for added.
-Mods with(Mods m, std::uint8_t bits);
 
 // The parameters of a CSI sequence: up to 4 fields of up to 16
 // colon-separated numbers ("97;5:1;97").
@@ -43,6 +31,9 @@ struct Params {
 
 constexpr InputEvent ext(std::uint8_t s) { return InputEvent::of(Key::ext(s)); }
 constexpr InputEvent ch(std::uint8_t c) { return InputEvent::of(Key::ch(c)); }
+// A key with no PC equivalent, or a character code page 857 lacks or that
+// cannot be read: refused like any other such key.
+inline constexpr InputEvent kUnknownKey = ext(scan::kUnknown);
 
 // A character from UTF-8 text, with no modifiers: nothing for a control
 // character (a terminal's text never becomes raw control codes).
@@ -51,16 +42,15 @@ std::optional<InputEvent> text_key(char32_t c);
 InputEvent alt_byte(std::uint8_t c);
 // A byte below 128 that starts no sequence.
 InputEvent plain_byte(std::uint8_t c);
-// Esc, or with Alt+Esc when `alt`.
+// Esc, or Alt+Esc when `alt`.
 InputEvent esc(bool alt);
 
-// Appends the key of a table row, with the row's own modifiers added;
-// `number` is the one the row was found by, `params` the sequence's
-// parameters (empty for the forms without them).
-void row_key(const keytable::Row& row, long number, Mods m, const Params& params,
+// Appends the key of a complete sequence: CSI with no marker (its
+// parameters and final byte), ESC O (the modifier value of its digits, 1
+// when none) and the Linux console's CSI [. `alt` when an Esc came before.
+void csi_key(const Params& params, char final, bool alt, bool protocol,
              std::vector<InputEvent>& out);
-// Appends what a keyboard protocol report of a character key gives: its
-// text, or the key with its modifiers.
-void protocol_char(long code, Mods m, const Params& params, std::vector<InputEvent>& out);
+void ss3_key(long mod_value, char final, bool alt, bool protocol, std::vector<InputEvent>& out);
+void linux_key(char final, bool alt, std::vector<InputEvent>& out);
 
 }  // namespace kalip::keyform

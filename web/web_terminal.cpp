@@ -102,7 +102,7 @@ void WebTerminal::drop_input() {
   pending_.clear();
   const std::int64_t now = WebClock().now_us();
   take_bytes(now);
-  decoder_.expire(now + KeyDecoder::kEscTimeoutUs, pending_);
+  decoder_.expire(now + KeyDecoder::kSequenceTimeoutUs, pending_);
   pending_.clear();
 }
 

@@ -3,12 +3,45 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "terminal/cp857.h"
 
 namespace kalip::testing {
 
-std::set<int> allowed_characters(const std::uint8_t* in, std::size_t size, bool protocol) {
+namespace {
+
+bool opens_string(std::uint8_t c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
+bool c1_string(std::uint8_t c) { return c == 0x90 || c == 0x98 || c == 0x9D || c == 0x9E || c == 0x9F; }
+
+// The input with the bodies of terminal strings left out: from ESC and one
+// of "]P X^_", or from an 8-bit introducer after an ASCII byte (so that it
+// is no part of a character), up to the first BEL, ESC or 0x9C. Where the
+// decoder ends a string later, more is kept here, never less.
+std::vector<std::uint8_t> without_strings(const std::uint8_t* in, std::size_t size) {
+  std::vector<std::uint8_t> kept;
+  for (std::size_t i = 0; i < size; ++i) {
+    const bool seven = in[i] == 27 && i + 1 < size && opens_string(in[i + 1]);
+    const bool eight = c1_string(in[i]) && (i == 0 || in[i - 1] < 0x80);
+    if (!seven && !eight) {
+      kept.push_back(in[i]);
+      continue;
+    }
+    i += seven ? 2 : 1;
+    while (i < size && in[i] != 7 && in[i] != 27 && in[i] != 0x9C) ++i;
+    if (i < size && in[i] == 27) --i;  // the Esc begins what follows
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::set<int> allowed_characters(const std::uint8_t* bytes, std::size_t length, bool protocol,
+                                 bool whole_strings) {
+  const std::vector<std::uint8_t> input =
+      whole_strings ? without_strings(bytes, length) : std::vector<std::uint8_t>(bytes, bytes + length);
+  const std::uint8_t* in = input.data();
+  const std::size_t size = input.size();
   std::set<int> ok;
   auto add_unicode = [&ok](long u) {
     if (u < 0 || u > 0x10FFFF) return;
@@ -19,7 +52,7 @@ std::set<int> allowed_characters(const std::uint8_t* in, std::size_t size, bool 
     const std::uint8_t b = in[i];
     if (b < 0x80) ok.insert(b);
     if (b == 127) ok.insert(8);
-    if (b == 27 && i + 1 < size && in[i + 1] == 'O')
+    if ((b == 27 && i + 1 < size && in[i + 1] == 'O') || b == 0x8F)  // SS3, 7-bit or 8-bit
       for (char c : std::string("*+,-./0123456789=\r\t\n")) ok.insert(c);  // Ctrl+keypad Enter gives 10
     const int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
     if (len && i + static_cast<std::size_t>(len) <= size) {

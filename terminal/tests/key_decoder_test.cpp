@@ -62,7 +62,7 @@ Events decode(const std::string& bytes, bool protocol, bool byte_by_byte) {
   } else {
     d.feed(p, bytes.size(), t, out);
   }
-  d.expire(t + KeyDecoder::kEscTimeoutUs + 1'000, out);
+  d.expire(t + KeyDecoder::kSequenceTimeoutUs + 1'000, out);
   EXPECT_EQ(d.deadline(), KeyDecoder::kNoDeadline);
   EXPECT_EQ(d.held_back(), 0u);
   return out;
@@ -109,15 +109,18 @@ TEST(KeyDecoderTest, BytesToKeys) {
       {"€", {kUnk}},
       {"Ж", {kUnk}},
       {"\xF0\x9F\x98\x80", {kUnk}},
-      // Broken UTF-8: every byte consumed once, nothing shown.
+      // Broken UTF-8, or the bytes of another character set (a Latin-5
+      // terminal's "ş"): each byte is refused once, as a character the code
+      // page lacks is. Bytes 0x80..0x9F are C1 controls and give nothing.
       {"\x80", {}},
-      {"\xC3" "a", {C('a')}},
-      {"\xFF\xFE" "b", {C('b')}},
-      {"\xC0\xAF", {}},
-      {"\xED\xA0\x80", {}},
-      {"\xF4\x90\x80\x80", {}},
-      {"\xE2\x82", {}},
-      {"\xE2\x82" "x", {C('x')}},
+      {"\xC3" "a", {kUnk, C('a')}},
+      {"\xFF\xFE" "b", {kUnk, kUnk, C('b')}},
+      {"\xC0\xAF", {kUnk, kUnk}},
+      {"\xED\xA0\x80", {kUnk, kUnk}},
+      {"\xF4\x90\x80\x80", {kUnk}},  // 0x90 begins a string
+      {"\xE2\x82", {kUnk}},            // cut off
+      {"\xE2\x82" "x", {kUnk, C('x')}},
+      {E + "\xC3", {kUnk}},
       // Cursor and editing keys, CSI and SS3 forms.
       {E + "[A" + E + "[B" + E + "[C" + E + "[D",
        {X(scan::kUp), X(scan::kDown), X(scan::kRight), X(scan::kLeft)}},
@@ -201,7 +204,6 @@ TEST(KeyDecoderTest, BytesToKeys) {
       {E + "[", {X(scan::kAltOther)}},
       {E + "O", {Alt('o')}},
       {E + "[1;5", {}},
-      {E + "\xC3", {}},
       // Sequences that are no key: dropped, each byte once.
       {E + "[99~x", {C('x')}},
       {E + "[1;5Xy", {C('y')}},
@@ -215,6 +217,26 @@ TEST(KeyDecoderTest, BytesToKeys) {
       {E + "[200~hi" + E + "[201~", {C('h'), C('i')}},
       // Keyboard protocol reports while it is off.
       {E + "[97u", {}},
+      // Terminal strings are parsed to their end and give nothing: OSC,
+      // DCS, SOS, PM and APC, ended by BEL or ST, 7-bit and 8-bit forms.
+      {E + "]11;rgb:0000/0000/0000\x07", {}},
+      {E + "]11;rgb:0000/0000/0000" + E + "\\", {}},
+      {E + "P1+r544e=787465726d" + E + "\\", {}},
+      {E + "Xsos" + E + "\\" + E + "^pm\x07" + E + "_Gi=1;OK" + E + "\\", {}},
+      {"\x9d" "11;rgb:0000/0000/0000\x9c", {}},
+      {"\x90" "1+r544e=787465726d\x9c" "\x98" "s\x9c" "\x9e" "p\x07" "\x9f" "a\x9c", {}},
+      {"\xC2\x9D" "0;x\xC2\x9C", {}},
+      {E + "]0;\u271C\x07" "z", {C('z')}},  // 0x9C inside a character ends nothing
+      {E + "]0;title" + E + "[A", {X(scan::kUp)}},  // an Esc ends a string
+      {E + "]0;t\x07" "5", {C('5')}},
+      {E + E + "]0;t\x07", {C(27)}},
+      // The 8-bit CSI and SS3 introducers, raw and in UTF-8.
+      {"\x9b" "1;5D" "\x9b" "A", {X(scan::kCtrlLeft), X(scan::kUp)}},
+      {"\x8f" "P" "\xC2\x9B" "B", {X(scan::kF1), X(scan::kDown)}},
+      {"\x9b" "12;40R" "\x9b" "?62;22c" "\x9b" "1;5", {}},
+      // A string introducer alone is Alt with its key once the time is up.
+      {E + "]", {X(scan::kAltOther)}},
+      {E + "P", {Alt('p')}},
   };
   check_table(table, false);
 }
@@ -290,6 +312,12 @@ TEST(KeyDecoderTest, KeyboardProtocolReports) {
       {E + "[1;9A", {kUnk}},
       // Plain bytes still decode.
       {"a\r\x7f" + E + "[A", {C('a'), C(13), C(8), X(scan::kUp)}},
+      // The Esc key comes as CSI 27 u: an ESC byte only starts sequences,
+      // and one cut short gives nothing.
+      {E, {}},
+      {E + "[", {}},
+      {E + "]", {}},
+      {E + "]11;rgb:0000/0000/0000" + E + "\\" + E + "[27u", {C(27)}},
   };
   check_table(table, true);
 }
@@ -329,6 +357,7 @@ TEST(KeyDecoderTest, CursorPositionBelowRowOneIsAReply) {
 
 class KeyDecoderTiming : public ::testing::Test {
  protected:
+  static constexpr std::int64_t kSequenceMs = KeyDecoder::kSequenceTimeoutUs / 1000;
   void feed(const std::string& s, std::int64_t t_ms) {
     d.feed(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), t_ms * 1000, out);
   }
@@ -352,7 +381,7 @@ TEST_F(KeyDecoderTiming, SequenceSplitWithinTheTimeout) {
   feed("[", 10);
   feed("1;5", 20);
   EXPECT_TRUE(out.empty());
-  EXPECT_EQ(d.deadline(), 20'000 + KeyDecoder::kEscTimeoutUs);
+  EXPECT_EQ(d.deadline(), 20'000 + KeyDecoder::kSequenceTimeoutUs);
   feed("D", 30);
   EXPECT_EQ(show(out), show({X(scan::kCtrlLeft)}));
   EXPECT_EQ(d.deadline(), KeyDecoder::kNoDeadline);
@@ -402,9 +431,92 @@ TEST_F(KeyDecoderTiming, ParameterFloodIsBounded) {
 TEST_F(KeyDecoderTiming, FloodCutShortEndsAtTheTimeout) {
   feed(E + "[" + std::string(200, '7'), 0);
   EXPECT_TRUE(out.empty());
-  expire(40);
-  feed("7", 50);
+  expire(kSequenceMs + 1);
+  feed("7", kSequenceMs + 10);
   EXPECT_EQ(show(out), show({C('7')}));
+}
+
+// Over a slow line any sequence may come in pieces, far apart. The gaps:
+// below the Esc timeout, just above it, well above it.
+constexpr std::int64_t kGapsMs[] = {1, 40, 60, 500};
+
+struct Split {
+  std::string first, second;
+  bool protocol;
+  Events keys;  // what the two pieces give, whatever the gap
+};
+
+TEST(KeyDecoderSplit, StartedSequencesAndStringsWaitForTheirEnd) {
+  const std::vector<Split> table = {
+      {E + "[?6", "2;22c", false, {}},  // device attributes
+      {E + "[?", "15u", false, {}},     // keyboard flags
+      {E + "[12;4", "0R", false, {}},   // a cursor report
+      {E + "[", "D", false, {X(scan::kLeft)}},
+      {E + "[1;5", "D", false, {X(scan::kCtrlLeft)}},
+      {E + "O", "P", false, {X(scan::kF1)}},
+      {E + "]11;rgb:00", "00/0000/0000\x07", false, {}},
+      {E + "]", "11;rgb:0000/0000/0000" + E + "\\", false, {}},
+      {E + "P1+r544e", "=787465726d" + E + "\\", false, {}},
+      {"\x9d" "11;", "rgb:0000/0000/0000\x9c", false, {}},
+      {"\x9b" "1;", "5D", false, {X(scan::kCtrlLeft)}},
+      {"\xE2\x82", "\xAC", false, {kUnk}},
+      {E, "[27u", true, {C(27)}},  // under the keyboard protocol
+      {E + "[97", ";5u", true, {C(1)}},
+  };
+  for (const Split& c : table) {
+    for (std::int64_t gap : kGapsMs) {
+      KeyDecoder d;
+      d.set_keyboard_protocol(c.protocol);
+      Events out;
+      const std::int64_t t = gap * 1000;
+      d.feed(reinterpret_cast<const std::uint8_t*>(c.first.data()), c.first.size(), 0, out);
+      d.expire(t, out);
+      d.feed(reinterpret_cast<const std::uint8_t*>(c.second.data()), c.second.size(), t, out);
+      d.expire(t + KeyDecoder::kSequenceTimeoutUs, out);
+      EXPECT_EQ(show(out), show(c.keys)) << printable(c.first) << " | " << printable(c.second)
+                                         << " after " << gap << " ms";
+    }
+  }
+}
+
+TEST(KeyDecoderSplit, ALoneEscIsTheEscKeyAfterItsShortWait) {
+  // A Left arrow whose bytes come 1 ms apart is the arrow; 40 ms and more
+  // apart it is Esc, then "[" and "D" typed.
+  for (std::int64_t gap : kGapsMs) {
+    KeyDecoder d;
+    Events out;
+    const std::string esc = E, rest = "[D";
+    d.feed(reinterpret_cast<const std::uint8_t*>(esc.data()), 1, 0, out);
+    d.expire(gap * 1000, out);
+    d.feed(reinterpret_cast<const std::uint8_t*>(rest.data()), 2, gap * 1000, out);
+    const Events want = gap * 1000 < KeyDecoder::kEscTimeoutUs ? Events{X(scan::kLeft)}
+                                                               : Events{C(27), C('['), C('D')};
+    EXPECT_EQ(show(out), show(want)) << gap << " ms";
+  }
+}
+
+TEST_F(KeyDecoderTiming, TheWaitIsShortOnlyForALoneEsc) {
+  const std::int64_t shortwait = KeyDecoder::kEscTimeoutUs;
+  const std::int64_t longwait = KeyDecoder::kSequenceTimeoutUs;
+  const std::vector<std::pair<std::string, std::int64_t>> table = {
+      {E, shortwait},          {E + E, shortwait},      {E + "[", longwait},
+      {E + "O", longwait},     {E + "]", longwait},     {E + "P", longwait},
+      {E + "]0;ti", longwait}, {E + "[1;", longwait},   {"\xC3", longwait},
+      {"\x9b", longwait},     {"\x9d" "0", longwait}, {E + E + "[", longwait},
+  };
+  for (const auto& [bytes, wait] : table) {
+    KeyDecoder fresh;
+    Events events;
+    fresh.feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 1'000, events);
+    EXPECT_EQ(fresh.deadline(), 1'000 + wait) << printable(bytes);
+  }
+  // Under the keyboard protocol a lone ESC byte begins a sequence.
+  d.set_keyboard_protocol(true);
+  feed(E, 1);
+  EXPECT_EQ(d.deadline(), 1'000 + longwait);
+  expire(1 + kSequenceMs);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(d.deadline(), KeyDecoder::kNoDeadline);
 }
 
 
@@ -412,7 +524,8 @@ TEST_F(KeyDecoderTiming, FloodCutShortEndsAtTheTimeout) {
 std::vector<std::uint8_t> random_input(std::mt19937& rng, std::size_t size) {
   static const std::vector<std::string> pieces = {
       "\x1b", "\x1b[", "\x1bO", "[", ";", ":", "1", "5", "2", "~", "u", "A", "?",
-      "97", "57441", "\xC3", "\xA7", "\xC4\xB0", "\x7f", "\r", "\x1b\x1b"};
+      "97", "57441", "\xC3", "\xA7", "\xC4\xB0", "\x7f", "\r", "\x1b\x1b",
+      "\x1b]", "\x1bP", "\x07", "\x1b\\", "\x9d", "\x9b", "\x9c"};
   std::vector<std::uint8_t> in;
   while (in.size() < size) {
     if (rng() % 2) {
@@ -430,7 +543,8 @@ TEST(KeyDecoderTest, RandomBytesGiveNoKeyNotInTheInput) {
   std::mt19937 rng(12345);
   for (bool protocol : {false, true}) {
     const auto in = random_input(rng, 64 * 1024);
-    const auto ok = testing::allowed_characters(in.data(), in.size(), protocol);
+    // Pauses longer than the Esc timeout: what follows a lone Esc is text.
+    const auto ok = testing::allowed_characters(in.data(), in.size(), protocol, false);
     KeyDecoder d;
     d.set_keyboard_protocol(protocol);
     Events out;
@@ -443,13 +557,26 @@ TEST(KeyDecoderTest, RandomBytesGiveNoKeyNotInTheInput) {
       t += static_cast<std::int64_t>(rng() % 50'000);
       if (rng() % 4 == 0) d.expire(t, out);
     }
-    d.expire(t + KeyDecoder::kEscTimeoutUs, out);
+    d.expire(t + KeyDecoder::kSequenceTimeoutUs, out);
     EXPECT_EQ(d.held_back(), 0u);
     EXPECT_LE(out.size(), in.size());
     for (const auto& e : out) {
       if (e.kind == InputEvent::Kind::Key && !e.key.extended) {
         ASSERT_TRUE(ok.count(e.key.code)) << "protocol " << protocol << " code "
                                           << int{e.key.code};
+      }
+    }
+    // In one burst no string body gives a key.
+    const auto strict = testing::allowed_characters(in.data(), in.size(), protocol, true);
+    KeyDecoder whole;
+    whole.set_keyboard_protocol(protocol);
+    Events once;
+    whole.feed(in.data(), in.size(), 0, once);
+    whole.expire(KeyDecoder::kSequenceTimeoutUs, once);
+    for (const auto& e : once) {
+      if (e.kind == InputEvent::Kind::Key && !e.key.extended) {
+        ASSERT_TRUE(strict.count(e.key.code)) << "protocol " << protocol << " code "
+                                              << int{e.key.code};
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "terminal/key_decoder.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace kalip::e2e {
@@ -73,7 +74,12 @@ struct FloodCase {
 class PasteFlood : public ::testing::TestWithParam<FloodCase> {};
 
 TEST_P(PasteFlood, SurvivesAMegabyteOfRandomBytes) {
-  Session s(options());
+  pty::Options o = options();
+  // When the flood ends the program, the bytes still on their way reach a
+  // terminal it has handed back, whose Ctrl+C, Ctrl+\ and Ctrl+Z are
+  // signals again: they would end or stop it on its way out.
+  o.blocked_signals = {SIGINT, SIGQUIT, SIGTSTP};
+  Session s(o);
   if (GetParam().at_prompt)
     ASSERT_TRUE(reach_clearance_input(s));
   else
@@ -82,10 +88,14 @@ TEST_P(PasteFlood, SurvivesAMegabyteOfRandomBytes) {
   std::string flood(1 << 20, '\0');
   for (char& c : flood) c = static_cast<char>(rng() & 0xFF);
   s.send(flood, 120000);
+  // What the flood leaves cut short (a sequence, a string) is resolved
+  // once the decoder stops waiting for its end, and may end the program.
+  const int settle_ms = static_cast<int>(KeyDecoder::kSequenceTimeoutUs / 1000) + 1000;
+  ASSERT_TRUE(s.wait_for([&] { return !s.running() || s.wait_quiet(settle_ms, settle_ms * 2); },
+                         60000));
 
   if (s.running()) {
     // Still alive: it answers a change of size with a full redraw.
-    ASSERT_TRUE(s.wait_quiet(300, 60000));
     std::size_t bytes = s.bytes_written();
     s.resize(25, 81);
     s.resize(25, 80);
