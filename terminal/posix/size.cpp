@@ -13,7 +13,14 @@ Size terminal_size(int fd) {
 }
 
 bool resize_signal_reaches_us(int fd) {
+#ifdef TIOCGSID
+  // The request behind tcgetsid(), with the answer set beforehand: memory
+  // checkers do not know it and would take the session as never written.
+  pid_t sid = -1;
+  if (::ioctl(fd, TIOCGSID, &sid) != 0) return false;
+#else
   const pid_t sid = ::tcgetsid(fd);
+#endif
   return sid >= 0 && sid == ::getsid(0);
 }
 
