@@ -130,7 +130,12 @@ SignalHandling::~SignalHandling() {
   disarm();
   for (int sig = 1; sig < NSIG; ++sig) {
     if (!g.installed[sig]) continue;
-    ::sigaction(sig, &g.old[sig], nullptr);
+    struct sigaction old = g.old[sig];
+    // The terminal is cooked again and the program is ending: a Ctrl+C,
+    // Ctrl+\ or Ctrl+Z still on its way must not end or stop it now.
+    const bool keyboard = sig == SIGINT || sig == SIGQUIT || sig == SIGTSTP;
+    if (keyboard && old.sa_handler == SIG_DFL) old.sa_handler = SIG_IGN;
+    ::sigaction(sig, &old, nullptr);
     g.installed[sig] = false;
   }
   int w = g.wake_write;

@@ -74,12 +74,10 @@ struct FloodCase {
 class PasteFlood : public ::testing::TestWithParam<FloodCase> {};
 
 TEST_P(PasteFlood, SurvivesAMegabyteOfRandomBytes) {
-  pty::Options o = options();
   // When the flood ends the program, the bytes still on their way reach a
   // terminal it has handed back, whose Ctrl+C, Ctrl+\ and Ctrl+Z are
-  // signals again: they would end or stop it on its way out.
-  o.blocked_signals = {SIGINT, SIGQUIT, SIGTSTP};
-  Session s(o);
+  // signals again: they must not end or stop it on its way out.
+  Session s(options());
   if (GetParam().at_prompt)
     ASSERT_TRUE(reach_clearance_input(s));
   else
