@@ -37,6 +37,7 @@
 
   // Keys that give no text: the sequence of the keyboard protocol for the
   // key pressed alone, which ends a result wait as on a terminal.
+  const ESC_KEY = '\x1b[27u';
   const PROTOCOL_KEYS = {
     ShiftLeft: 57441, ControlLeft: 57442, AltLeft: 57443, MetaLeft: 57444,
     ShiftRight: 57447, ControlRight: 57448, AltRight: 57449, MetaRight: 57450,
@@ -48,6 +49,14 @@
     const code = PROTOCOL_KEYS[ev.code];
     if (code !== undefined) {
       if (!ev.repeat) sendText('\x1b[' + code + 'u');
+      return false;
+    }
+    if (ev.key === 'Escape') {
+      // The program reads the keyboard protocol, where a lone ESC byte only
+      // begins a sequence: the Esc key is its own report.
+      const mods = 1 + (ev.shiftKey ? 1 : 0) + (ev.altKey ? 2 : 0) + (ev.ctrlKey ? 4 : 0);
+      sendText(mods > 1 ? '\x1b[27;' + mods + 'u' : ESC_KEY);
+      ev.preventDefault();
       return false;
     }
     if (ev.code === 'Pause') {  // Ctrl+Pause is Ctrl+Break
@@ -114,7 +123,7 @@
   // A phone has no keyboard for a terminal: a row of the keys the program needs.
   const pad = document.getElementById('pad');
   const PAD = [['1'], ['2'], ['3'], ['4'], ['5'], ['6'], ['7'], ['8'], ['9'], ['0'],
-               ['.'], ['-'], ['⌫', '\x7f'], ['Esc', '\x1b'], ['Enter', '\r']];
+               ['.'], ['-'], ['⌫', '\x7f'], ['Esc', ESC_KEY], ['Enter', '\r']];
   for (const [label, bytes] of PAD) {
     const b = document.createElement('button');
     b.type = 'button';
