@@ -12,6 +12,7 @@
 #include "terminal/run_time_error.h"
 #include "console/console.h"
 #include "terminal/posix/posix_terminal.h"
+#include "terminal/posix/stack.h"
 #include "terminal/posix/terminal_type.h"
 #include "dies/main_menu.h"
 #include "program/arguments.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
   if (!kalip::posix::positions_cursor(term ? term : "")) {
     std::fputs(kalip::posix::cannot_position_message(term).c_str(), stderr);
     return 2;
+  }
+  if (!kalip::posix::reserve_stack()) {
+    std::fputs("kalip: not enough memory to start (the stack is limited)\n", stderr);
+    return kNoResource;
   }
   std::optional<kalip::PosixTerminal> terminal;
   try {

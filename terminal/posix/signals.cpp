@@ -66,6 +66,11 @@ struct Shared {
   termios modes{};
   char leave[512];
   std::size_t leave_len = 0;
+  // The crash handler's own stack: a crash may be the stack itself running
+  // out, and the terminal must still be given back.
+  alignas(16) char crash_stack[64 * 1024];
+  stack_t old_stack{};
+  bool stack_set = false;
 };
 Shared g;
 
@@ -105,6 +110,13 @@ SignalHandling::SignalHandling() {
   crash.sa_handler = on_crash;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_RESETHAND;
+  stack_t alt{};
+  alt.ss_sp = g.crash_stack;
+  alt.ss_size = sizeof g.crash_stack;
+  if (::sigaltstack(&alt, &g.old_stack) == 0) {
+    g.stack_set = true;
+    crash.sa_flags |= SA_ONSTACK;
+  }
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   for_each_handled([&](int sig, Action a) {
@@ -137,6 +149,10 @@ SignalHandling::~SignalHandling() {
     if (keyboard && old.sa_handler == SIG_DFL) old.sa_handler = SIG_IGN;
     ::sigaction(sig, &old, nullptr);
     g.installed[sig] = false;
+  }
+  if (g.stack_set) {
+    ::sigaltstack(&g.old_stack, nullptr);
+    g.stack_set = false;
   }
   int w = g.wake_write;
   g.wake_write = -1;

@@ -136,6 +136,20 @@ TEST(ScarceResources, TooFewDescriptorsRefuseTheStartCleanly) {
   }
 }
 
+TEST(ScarceResources, AStackTooSmallRefusesTheStartCleanly) {
+  // The screens' deepest frames would not fit; found before the terminal
+  // is taken over, not by a crash in the middle of a screen.
+  for (long kb : {64L, 128L, 256L}) {
+    SCOPED_TRACE("stack: " + std::to_string(kb) + " kB");
+    pty::Options o = options();
+    o.limits = {{RLIMIT_STACK, kb * 1024}};
+    Session s(o);
+    auto end = s.wait_exit(kLong);
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(refused_cleanly(s, *end));
+  }
+}
+
 TEST(ScarceResources, EveryMemoryLimitNearTheNeedEndsCleanly) {
   if (!wrapper_from_environment().empty()) GTEST_SKIP() << "runs under a wrapper";
   // From limits at which the program cannot even be loaded, up in steps of
@@ -151,6 +165,14 @@ TEST(ScarceResources, EveryMemoryLimitNearTheNeedEndsCleanly) {
     ASSERT_TRUE(started) << "neither ran nor ended";
     if (s.running()) {
       ++runs_in_a_row;
+      // Where the locale could not be loaded, the rules still come out as
+      // lines, never as "?".
+      const bool ruled = s.wait_for([&] {
+        const std::string t = s.screen_text();
+        return t.find("═") != std::string::npos || t.find("─") != std::string::npos;
+      }, kLong);
+      EXPECT_TRUE(ruled) << pty::dump(s);
+      EXPECT_EQ(s.screen_text().find('?'), std::string::npos) << pty::dump(s);
       s.signal(SIGTERM);
       auto end = s.wait_exit(kLong);
       ASSERT_TRUE(end);

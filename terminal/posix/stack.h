@@ -1,0 +1,18 @@
+// The stack the program needs, taken before the terminal is: where the
+// address space is limited, a stack that grows later cannot, and the crash
+// would come deep in a screen with the terminal taken over.
+#pragma once
+
+#include <cstddef>
+
+namespace kalip::posix {
+
+// The program's deepest use, with room to spare (a frame of the renderer
+// takes about 120 KB).
+inline constexpr std::size_t kStackNeed = 256 * 1024;
+
+// Grows the stack by `bytes` now, and gives the pages back to the system
+// while keeping their place; false where the limits do not allow it.
+bool reserve_stack(std::size_t bytes = kStackNeed);
+
+}  // namespace kalip::posix
