@@ -212,6 +212,12 @@ TEST(KeyDecoderTest, BytesToKeys) {
       {E + "[12;40R" + E + "[1;1R", {}},
       {E + "[<0;10;5M", {}},
       {E + "O~", {}},
+      // ESC O and a byte that ends no sequence is Alt+O and that byte; after
+      // Esc Esc or the 8-bit SS3 the cut sequence gives nothing.
+      {E + "O!", {Alt('o'), C('!')}},
+      {E + E + "O!", {C('!')}},
+      {"\x8f!" "\xC2\x8F!", {C('!'), C('!')}},
+      {E + "O125P", {C('5'), C('P')}},  // at most two digits
       {E + "[\r", {C(13)}},
       {E + "[1;5" + E + "[B", {X(scan::kDown)}},
       {E + "[200~hi" + E + "[201~", {C('h'), C('i')}},
@@ -318,6 +324,7 @@ TEST(KeyDecoderTest, KeyboardProtocolReports) {
       {E + "[", {}},
       {E + "]", {}},
       {E + "]11;rgb:0000/0000/0000" + E + "\\" + E + "[27u", {C(27)}},
+      {E + E + "]0;t\x07" "a", {C('a')}},  // the Esc before a string is none
   };
   check_table(table, true);
 }
@@ -353,6 +360,17 @@ TEST(KeyDecoderTest, CursorPositionBelowRowOneIsAReply) {
   EXPECT_EQ(r[0].col, 3);
   EXPECT_EQ(r[1].value, 12);
   EXPECT_EQ(r[1].col, 80);
+}
+
+// A cursor position report needs a row and a column, both set: without
+// them the form is no answer (and no key).
+TEST(KeyDecoderTest, CursorPositionWithoutRowAndColumnIsNoReply) {
+  KeyDecoder d;
+  Events out;
+  const std::string in = E + "[5;0R" + E + "[5;3;1R" + E + "[5R" + E + "[0;3R";
+  d.feed(reinterpret_cast<const std::uint8_t*>(in.data()), in.size(), 0, out);
+  EXPECT_EQ(show(out), show({}));
+  EXPECT_TRUE(d.take_replies().empty());
 }
 
 class KeyDecoderTiming : public ::testing::Test {
