@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "terminal/cp857.h"
@@ -68,9 +69,34 @@ Shown shown_of(const Cell& cell, const GlyphTable& glyphs, const ColourMap& colo
 }
 
 // One way of drawing a frame, tried out before it is chosen.
+// A grid on the heap. Each way of drawing a frame works on its own copy of
+// what the terminal shows; on the stack those copies would make a frame
+// need some hundred kilobytes of it.
+class HeapGrid {
+ public:
+  HeapGrid(const Grid& g) : g_(std::make_unique<Grid>(g)) {}  // NOLINT: a grid's copy
+  HeapGrid(const HeapGrid& o) : g_(std::make_unique<Grid>(*o.g_)) {}
+  HeapGrid& operator=(const HeapGrid& o) {
+    *g_ = *o.g_;
+    return *this;
+  }
+  HeapGrid(HeapGrid&&) noexcept = default;
+  HeapGrid& operator=(HeapGrid&&) noexcept = default;
+  ~HeapGrid() = default;
+
+  Row& operator[](std::size_t i) { return (*g_)[i]; }
+  const Row& operator[](std::size_t i) const { return (*g_)[i]; }
+  Row* begin() { return g_->data(); }
+  Row* end() { return g_->data() + g_->size(); }
+  const Grid& grid() const { return *g_; }
+
+ private:
+  std::unique_ptr<Grid> g_;
+};
+
 struct Attempt {
   State st;
-  Grid grid;
+  HeapGrid grid;
   std::string out;
 };
 
@@ -116,7 +142,7 @@ void scroll(const Painters& p, const Geometry& g, bool su, Attempt& at, int bott
     seq::reset_scroll_region(at.out);
     at.st.row = at.st.col = 0;
   }
-  Grid before = at.grid;
+  const HeapGrid before = at.grid;
   for (int r = 1; r <= bottom; ++r) {
     int from = r + k;
     if (from >= 1 && from <= bottom)
@@ -238,13 +264,14 @@ struct Renderer::Impl {
     }
 
     const Painters p(caps, glyphs, screen.palette(), geometry);
-    Grid target;
+    HeapGrid wanted = copy;  // every cell is set below
     std::size_t lower_bound = 4;
     for (int r = 1; r <= kRows; ++r)
       for (int c = 1; c <= kCols; ++c) {
-        target[r - 1][c - 1] = shown_of(screen.at(r, c), glyphs, p.colours, caps.linux_console);
-        lower_bound += target[r - 1][c - 1].fg == kNoFg ? 0 : 1;
+        wanted[r - 1][c - 1] = shown_of(screen.at(r, c), glyphs, p.colours, caps.linux_console);
+        lower_bound += wanted[r - 1][c - 1].fg == kNoFg ? 0 : 1;
       }
+    const Grid& target = wanted.grid();
 
     Cheapest<Attempt> pick({st, copy, {}});
     if (copy_known) {
@@ -306,7 +333,7 @@ struct Renderer::Impl {
   void commit(Attempt& at, std::string& out) {
     if (!copy_known) margins_unknown = false;
     st = at.st;
-    copy = at.grid;
+    copy = at.grid.grid();
     copy_known = true;
     out += at.out;
   }

@@ -7,9 +7,8 @@
 
 namespace kalip::posix {
 
-// The program's deepest use, with room to spare (a frame of the renderer
-// takes about 120 KB).
-inline constexpr std::size_t kStackNeed = 256 * 1024;
+// The program's deepest use, with room to spare (it runs in 32 KB).
+inline constexpr std::size_t kStackNeed = 64 * 1024;
 
 // Grows the stack by `bytes` now, and gives the pages back to the system
 // while keeping their place; false where the limits do not allow it.

@@ -1,9 +1,11 @@
 #include "terminal/posix/terminal_type.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -68,6 +70,25 @@ std::optional<bool> has_cursor_address(const std::vector<unsigned char>& b) {
   return offset != 0xFFFF && offset != 0xFFFE;  // absent, cancelled
 }
 
+// The first kMaxEntry bytes of a file, or nothing where it cannot be read.
+// Plain reads: a file stream would set up the whole of the stream library's
+// locale, some hundreds of kilobytes, for one small file.
+std::optional<std::vector<unsigned char>> read_entry(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<unsigned char> bytes(kMaxEntry);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return bytes;
+}
+
 }  // namespace
 
 bool positions_cursor(std::string_view term) {
@@ -76,13 +97,9 @@ bool positions_cursor(std::string_view term) {
   // A name with a path in it is no type to look up.
   if (term.find('/') != std::string_view::npos || term[0] == '.') return true;
   for (const std::string& file : candidates(term)) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) continue;
-    std::vector<unsigned char> bytes;
-    bytes.reserve(4096);
-    for (std::istreambuf_iterator<char> it(in), end; it != end && bytes.size() < kMaxEntry; ++it)
-      bytes.push_back(static_cast<unsigned char>(*it));
-    if (std::optional<bool> cup = has_cursor_address(bytes)) return *cup;
+    std::optional<std::vector<unsigned char>> bytes = read_entry(file);
+    if (!bytes) continue;
+    if (std::optional<bool> cup = has_cursor_address(*bytes)) return *cup;
   }
   return true;
 }

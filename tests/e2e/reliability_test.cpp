@@ -139,7 +139,7 @@ TEST(ScarceResources, TooFewDescriptorsRefuseTheStartCleanly) {
 TEST(ScarceResources, AStackTooSmallRefusesTheStartCleanly) {
   // The screens' deepest frames would not fit; found before the terminal
   // is taken over, not by a crash in the middle of a screen.
-  for (long kb : {64L, 128L, 256L}) {
+  for (long kb : {32L, 64L, 96L}) {
     SCOPED_TRACE("stack: " + std::to_string(kb) + " kB");
     pty::Options o = options();
     o.limits = {{RLIMIT_STACK, kb * 1024}};
