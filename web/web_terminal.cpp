@@ -25,7 +25,6 @@ EM_JS(void, host_local_time, (int* f), {
   for (let i = 0; i < 7; i++) HEAP32[(f >> 2) + i] = v[i];
 });
 
-constexpr std::int64_t kBeepGapUs = 100'000;
 
 kalip::TermCaps page_caps() {
   kalip::TermCaps caps;
@@ -75,18 +74,10 @@ void WebTerminal::present(const Screen& screen) {
   flush_beep();
 }
 
-void WebTerminal::beep() {
-  // A flood of refused keys gives one beep, not one per key.
-  const std::int64_t now = WebClock().now_us();
-  if (now - last_beep_us_ < kBeepGapUs) return;
-  last_beep_us_ = now;
-  beep_pending_ = true;
-}
+void WebTerminal::beep() { beep_.ask(WebClock().now_us()); }
 
 void WebTerminal::flush_beep() {
-  if (!beep_pending_) return;
-  beep_pending_ = false;
-  host_beep();
+  if (beep_.take()) host_beep();
 }
 
 void WebTerminal::take_bytes(std::int64_t now) {

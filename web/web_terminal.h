@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/beep_gate.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal.h"
@@ -39,8 +40,7 @@ class WebTerminal : public Terminal {
 
   Renderer renderer_;
   KeyDecoder decoder_;
-  bool beep_pending_ = false;
-  std::int64_t last_beep_us_ = -1'000'000'000;
+  BeepGate beep_;
   std::vector<InputEvent> pending_;  // decoded, not yet handed out
   std::string out_;
 };

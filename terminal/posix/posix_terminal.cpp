@@ -14,7 +14,6 @@
 namespace kalip {
 
 namespace {
-constexpr std::int64_t kBeepGapUs = 100'000;
 // How often the size is looked at where no resize signal comes.
 constexpr std::int64_t kSizeLookUs = 250'000;
 
@@ -80,25 +79,14 @@ void PosixTerminal::present(const Screen& screen) {
   if (!size_.fits()) notice_presented_ = true;  // the renderer shows the notice instead
   frame_.clear();
   renderer_.frame(screen, frame_);
-  if (beep_pending_) {
-    frame_ += '\a';
-    beep_pending_ = false;
-  }
+  if (beep_.take()) frame_ += '\a';
   if (!frame_.empty()) write(frame_);
 }
 
-void PosixTerminal::beep() {
-  // A flood of refused keys gives one beep, not one per key.
-  std::int64_t now = monotonic_us();
-  if (now - last_beep_us_ < kBeepGapUs) return;
-  last_beep_us_ = now;
-  beep_pending_ = true;
-}
+void PosixTerminal::beep() { beep_.ask(monotonic_us()); }
 
 void PosixTerminal::flush_beep() {
-  if (!beep_pending_) return;
-  beep_pending_ = false;
-  write("\a");
+  if (beep_.take()) write("\a");
 }
 
 void PosixTerminal::suspend() {
@@ -168,6 +156,19 @@ void PosixTerminal::refuse(std::vector<InputEvent>& events) {
   events.clear();
 }
 
+bool PosixTerminal::take_input(int timeout, std::vector<InputEvent>& into) {
+  pollfd f[2] = {{fds_.in(), POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
+  if (::poll(f, 2, timeout) < 0) {
+    if (errno == EINTR) return false;
+    throw std::system_error(errno, std::generic_category(), "poll");
+  }
+  if (f[1].revents & POLLIN) signals_.drain();
+  if (posix::hung_up(f[0].revents) ||
+      ((f[0].revents & POLLIN) && !posix::read_keys(fds_.in(), decoder_, into)))
+    out_.mark_gone();
+  return true;
+}
+
 Terminal::Wake PosixTerminal::paused() {
   Wake wake;
   const std::int64_t start = monotonic_us();
@@ -185,16 +186,7 @@ Terminal::Wake PosixTerminal::paused() {
     }
     flush_beep();
     const std::int64_t now = monotonic_us();
-    pollfd f[2] = {{fds_.in(), POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
-    int r = ::poll(f, 2, timeout_ms(poll_target(kForever, now), now));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "poll");
-    }
-    if (f[1].revents & POLLIN) signals_.drain();
-    if (posix::hung_up(f[0].revents) ||
-        ((f[0].revents & POLLIN) && !posix::read_keys(fds_.in(), decoder_, refused)))
-      out_.mark_gone();
+    if (!take_input(timeout_ms(poll_target(kForever, now), now), refused)) continue;
     (void)decoder_.take_replies();
     decoder_.expire(monotonic_us(), refused);
   }
@@ -222,16 +214,7 @@ Terminal::Wake PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<I
     flush_beep();
 
     const std::int64_t target = poll_target(past ? now : deadline_us, now);
-    pollfd f[2] = {{fds_.in(), POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
-    int r = ::poll(f, 2, timeout_ms(target, now));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "poll");
-    }
-    if (f[1].revents & POLLIN) signals_.drain();
-    if (posix::hung_up(f[0].revents) ||
-        ((f[0].revents & POLLIN) && !posix::read_keys(fds_.in(), decoder_, out)))
-      out_.mark_gone();
+    if (!take_input(timeout_ms(target, now), out)) continue;
     if (past) {
       decoder_.expire(monotonic_us(), out);
       wake.end = ending();

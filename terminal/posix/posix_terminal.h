@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/beep_gate.h"
 #include "terminal/key_decoder.h"
 #include "terminal/posix/descriptors.h"
 #include "terminal/posix/output.h"
@@ -64,6 +65,9 @@ class PosixTerminal : public Terminal {
   // wait ends only when it fits again (or the program must end). Says how
   // long it stood still.
   Wake paused();
+  // Waits up to `timeout` ms for input or a signal and reads what came
+  // into `into`; false when a signal cut the wait short.
+  bool take_input(int timeout, std::vector<InputEvent>& into);
   void refuse(std::vector<InputEvent>& events);
 
   Renderer renderer_;
@@ -79,8 +83,7 @@ class PosixTerminal : public Terminal {
   bool notice_presented_ = false;  // the notice was presented at this size
   std::vector<InputEvent> early_;  // keys typed during the negotiation
   std::string frame_;
-  bool beep_pending_ = false;
-  std::int64_t last_beep_us_ = -1'000'000'000;
+  BeepGate beep_;
 };
 
 }  // namespace kalip
