@@ -1,5 +1,8 @@
 #include "dies/main_menu.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "dies/bending/bending.h"
 #include "dies/curling/curling.h"
 #include "dies/cutting/cutting.h"
@@ -25,6 +28,25 @@ const shell::Menu& main_menu() {
                   shell::Next::to(curling::menu), shell::Next::to(shell::Frame::Closing)},
   };
   return menu;
+}
+
+const std::vector<const shell::Calculation*>& calculations() {
+  static const std::vector<const shell::Calculation*> all = [] {
+    std::vector<const shell::Calculation*> found;
+    std::vector<const shell::Menu*> menus{&main_menu()};
+    for (std::size_t k = 0; k < menus.size(); ++k) {
+      for (const shell::Next& next : menus[k]->choices) {
+        if (next.kind == shell::Next::Kind::Menu &&
+            std::find(menus.begin(), menus.end(), next.menu) == menus.end())
+          menus.push_back(next.menu);
+        if (next.kind == shell::Next::Kind::Input &&
+            std::find(found.begin(), found.end(), next.calc) == found.end())
+          found.push_back(next.calc);
+      }
+    }
+    return found;
+  }();
+  return all;
 }
 
 }  // namespace kalip::dies

@@ -198,19 +198,10 @@ TEST(FormulaSheet, EveryValueOfEveryCalculationHasItsLine) {
     for (const Line& line : family) EXPECT_TRUE(on_sheets.insert({line.calc, line.value}).second);
 
   std::set<Value> shown;
-  std::set<const shell::Menu*> seen;
-  std::vector<const shell::Menu*> todo{&main_menu()};
-  while (!todo.empty()) {
-    const shell::Menu* m = todo.back();
-    todo.pop_back();
-    if (!seen.insert(m).second) continue;
-    for (const shell::Next& next : m->choices) {
-      if (next.kind == shell::Next::Kind::Menu) todo.push_back(next.menu);
-      if (next.kind != shell::Next::Kind::Input) continue;
-      std::size_t k = 0;
-      for (const shell::ResultLine& l : next.calc->result_box)
-        if (l.value) shown.insert({next.calc, k++});
-    }
+  for (const Calculation* calc : calculations()) {
+    std::size_t k = 0;
+    for (const shell::ResultLine& l : calc->result_box)
+      if (l.value) shown.insert({calc, k++});
   }
   EXPECT_EQ(shown.size(), 20u);
   EXPECT_EQ(shown, on_sheets);

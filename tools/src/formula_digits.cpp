@@ -15,11 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dies/bending/bending.h"
-#include "dies/curling/curling.h"
-#include "dies/cutting/cutting.h"
-#include "dies/drawing/drawing.h"
-#include "dies/flanging/flanging.h"
+#include "dies/main_menu.h"
 #include "numbers/number.h"
 #include "terminal/run_time_error.h"
 
@@ -27,18 +23,6 @@ namespace {
 
 using namespace kalip;
 
-const shell::Calculation* const kAll[] = {
-    &dies::cutting::clearance_thin, &dies::cutting::clearance_thick,
-    &dies::cutting::cutting_force,  &dies::cutting::punch_free,
-    &dies::cutting::punch_guided,   &dies::bending::force,
-    &dies::drawing::draws,          &dies::drawing::clearance,
-    &dies::drawing::cylindrical,    &dies::drawing::rectangular,
-    &dies::drawing::conical,        &dies::drawing::blank_holder,
-    &dies::drawing::speed,          &dies::drawing::blank_diameter,
-    &dies::flanging::force,         &dies::curling::neutral_radius,
-    &dies::curling::developed_length, &dies::curling::force,
-    &dies::curling::entering_length,
-};
 
 // Values a student types: whole numbers, a few decimals, now and then zero,
 // a negative or a huge value. Only the generator's raw output is used, which
@@ -72,7 +56,7 @@ std::uint32_t bits_of(float f) {
 
 // The printed results of one calculation for values typed at its prompts.
 int eval(int argc, char** argv) {
-  for (const shell::Calculation* calc : kAll) {
+  for (const shell::Calculation* calc : dies::calculations()) {
     if (calc->name != std::string_view(argv[2])) continue;
     if (static_cast<std::size_t>(argc - 3) != calc->prompts.size()) {
       std::fprintf(stderr, "%s takes %zu values\n", argv[2], calc->prompts.size());
@@ -99,7 +83,7 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::string_view(argv[1]) == "--eval") return eval(argc, argv);
   const long per = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
   std::mt19937 rng(20261223);
-  for (const shell::Calculation* calc : kAll) {
+  for (const shell::Calculation* calc : dies::calculations()) {
     std::vector<shell::Formula> formulas;
     for (const shell::ResultLine& l : calc->result_box)
       if (l.value) formulas.push_back(l.value);
