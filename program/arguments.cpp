@@ -139,9 +139,13 @@ Outcome parse_arguments(std::span<const char* const> args, Language language) {
 }
 
 std::optional<int> answer_arguments(int argc, const char* const argv[]) {
+  return answer_arguments(argc, argv, language_from_environment());
+}
+
+std::optional<int> answer_arguments(int argc, const char* const argv[], Language language) {
   if (argc <= 1) return std::nullopt;
   const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
-                                    language_from_environment());
+                                    language);
   if (o.run) return std::nullopt;
   std::fwrite(o.out.data(), 1, o.out.size(), stdout);
   std::fwrite(o.err.data(), 1, o.err.size(), stderr);

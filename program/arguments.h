@@ -35,5 +35,7 @@ std::string printable(std::string_view text);
 // Handles the command line of main(): prints what the arguments ask for and
 // returns the exit status, or nothing when the program should run.
 std::optional<int> answer_arguments(int argc, const char* const argv[]);
+// The same in the language given.
+std::optional<int> answer_arguments(int argc, const char* const argv[], Language language);
 
 }  // namespace kalip::program

@@ -264,6 +264,22 @@ Params::Params(const std::uint8_t* b, const std::uint8_t* e) {
 
 std::optional<InputEvent> text_key(char32_t c) { return char_key(c, Mods{}); }
 
+InputEvent pc_key(int named, std::uint8_t mods) { return named_key(named, with(Mods{}, mods)); }
+
+std::optional<InputEvent> char_key(char32_t c, std::uint8_t mods) {
+  return char_key(c, with(Mods{}, mods));
+}
+
+InputEvent editing_pc_key(char32_t c, std::uint8_t mods) {
+  const Mods m = with(Mods{}, mods);
+  switch (c) {
+    case 13: return editing_key(kEnterKey, m);
+    case 9: return editing_key(kTabKey, m);
+    case 8: return editing_key(kBackspaceKey, m);
+    default: return editing_key(kEscKey, m);
+  }
+}
+
 // Esc followed by a byte other than Esc, "[" or "O" that is one key: Alt
 // with that key.
 InputEvent alt_byte(std::uint8_t c) {

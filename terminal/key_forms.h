@@ -45,6 +45,14 @@ InputEvent plain_byte(std::uint8_t c);
 // Esc, or Alt+Esc when `alt`.
 InputEvent esc(bool alt);
 
+// The PC key of a key report that names its key, for back ends whose keys
+// come as records, not bytes. `mods` are keytable's bits (kShift, kAlt,
+// kCtrl). A named key of keytable; a character (nothing for a control
+// character); Enter (13), Tab (9), Backspace (8) or Esc (27).
+InputEvent pc_key(int named, std::uint8_t mods);
+std::optional<InputEvent> char_key(char32_t c, std::uint8_t mods);
+InputEvent editing_pc_key(char32_t c, std::uint8_t mods);
+
 // Appends the key of a complete sequence: CSI with no marker (its
 // parameters and final byte), ESC O (the modifier value of its digits, 1
 // when none) and the Linux console's CSI [. `alt` when an Esc came before.
