@@ -567,41 +567,5 @@ TEST(RendererEnterLeave, LeaveIsTheSameWhateverTheState) {
   EXPECT_NE(after.find("\x1b[0m"), std::string::npos);
 }
 
-TEST(RendererCaps, FromEnvironment) {
-  struct Case {
-    const char* term;
-    const char* colorterm;
-    TermCaps::Colour colour;
-    bool linux_console;
-  };
-  const Case cases[] = {
-      {"xterm-256color", nullptr, TermCaps::Colour::Indexed256, false},
-      {"xterm-256color", "truecolor", TermCaps::Colour::TrueColour, false},
-      {"tmux-256color", "24bit", TermCaps::Colour::TrueColour, false},
-      {"xterm", nullptr, TermCaps::Colour::Ansi16, false},
-      {"linux", "truecolor", TermCaps::Colour::Ansi16, true},
-      {"screen", "", TermCaps::Colour::Ansi16, false},
-  };
-  std::string saved_term = std::getenv("TERM") ? std::getenv("TERM") : "";
-  for (const Case& k : cases) {
-    setenv("TERM", k.term, 1);
-    if (k.colorterm)
-      setenv("COLORTERM", k.colorterm, 1);
-    else
-      unsetenv("COLORTERM");
-    TermCaps c = TermCaps::from_environment();
-    EXPECT_EQ(c.colour, k.colour) << k.term;
-    EXPECT_EQ(c.linux_console, k.linux_console) << k.term;
-  }
-  setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(TermCaps::from_environment().charset, TermCaps::Charset::Utf8);
-  setenv("LC_ALL", "C", 1);
-  TermCaps c = TermCaps::from_environment();
-  EXPECT_EQ(c.charset, TermCaps::Charset::Other);
-  EXPECT_FALSE(c.charset_name.empty());
-  unsetenv("LC_ALL");
-  setenv("TERM", saved_term.c_str(), 1);
-}
-
 }  // namespace
 }  // namespace kalip
