@@ -14,7 +14,7 @@
 #include "program/arguments.h"
 #include "screens/screens.h"
 #include "shell/program.h"
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "terminal/windows/windows_terminal.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "terminal/windows/console_cells.h"
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip::windows {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <system_error>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 #include "terminal/windows/key_records.h"
 
 namespace kalip {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/beep_gate.h"
-#include "terminal/terminal.h"
+#include "terminal/model/beep_gate.h"
+#include "terminal/model/terminal.h"
 #include "terminal/windows/console_cells.h"
 
 namespace kalip {

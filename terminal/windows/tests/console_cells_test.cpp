@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip::windows {
 namespace {
