@@ -20,7 +20,7 @@ namespace {
 
 using namespace render;
 
-constexpr std::string_view kNotice = "Pencere en az 80 × 25 olmalı";
+constexpr std::string_view kNotice = kSizeNotice;
 
 // The parts that draw one frame, in the colours of its palette.
 struct Painters {

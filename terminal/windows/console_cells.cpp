@@ -45,6 +45,26 @@ ConsoleRow console_row(const Screen& screen, int row, bool on) {
   return out;
 }
 
+Placement place(int window_top, int window_left, int window_rows, int window_cols) {
+  if (window_rows < Screen::kRows || window_cols < Screen::kCols) return {false, window_top, window_left};
+  return {true, window_top + (window_rows - Screen::kRows) / 2, window_left + (window_cols - Screen::kCols) / 2};
+}
+
+std::u16string size_notice(int cols) {
+  std::u16string out;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(kSizeNotice.data());
+  std::size_t n = kSizeNotice.size();
+  while (n > 0 && static_cast<int>(out.size()) < cols) {
+    char32_t c = 0;
+    const int len = cp857::decode_utf8(p, n, c);
+    if (len <= 0) break;
+    out += static_cast<char16_t>(c);
+    p += len;
+    n -= static_cast<std::size_t>(len);
+  }
+  return out;
+}
+
 bool blinks(const Screen& screen) {
   for (int r = 1; r <= Screen::kRows; ++r)
     for (int c = 1; c <= Screen::kCols; ++c) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "terminal/model/screen.h"
 
@@ -30,6 +31,19 @@ ConsoleRow console_row(const Screen& screen, int row, bool blink_on);
 
 // Whether any cell of `screen` blinks with something to show.
 bool blinks(const Screen& screen);
+
+// Where the screen goes in a console window (its top row and left column
+// in the buffer, and its size): in its middle when the window is larger,
+// nowhere when it is smaller (the size notice shows instead).
+struct Placement {
+  bool fits = true;
+  int top = 0, left = 0;
+  bool operator==(const Placement&) const = default;
+};
+Placement place(int window_top, int window_left, int window_rows, int window_cols);
+
+// The size notice as the console writes it, cut to `cols` characters.
+std::u16string size_notice(int cols);
 
 // The half second of the blink that `now_us` falls in, and when it ends.
 inline bool blink_on(std::int64_t now_us) { return (now_us / 500'000) % 2 == 0; }

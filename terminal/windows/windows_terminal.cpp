@@ -12,8 +12,6 @@ namespace kalip {
 
 namespace {
 
-// Shown instead of the screen while the window is smaller than it.
-constexpr char16_t kNotice[] = u"Pencere en az 80 \u00D7 25 olmal\u0131";
 // The cursor's height in per cent of a cell.
 constexpr DWORD kUnderlineCursor = 25, kHalfBlockCursor = 50;
 // How often the size is looked at while the notice shows: a console need
@@ -175,8 +173,8 @@ bool WindowsTerminal::refit() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(buffer_, &info)) return false;
   const int rows = height(info.srWindow), cols = width(info.srWindow);
-  const int top = info.srWindow.Top + (rows > Screen::kRows ? (rows - Screen::kRows) / 2 : 0);
-  const int left = info.srWindow.Left + (cols > Screen::kCols ? (cols - Screen::kCols) / 2 : 0);
+  const windows::Placement at = windows::place(info.srWindow.Top, info.srWindow.Left, rows, cols);
+  const int top = at.top, left = at.left;
   if (rows == rows_ && cols == cols_ && top == top_ && left == left_ && painted_) return false;
   rows_ = rows;
   cols_ = cols;
@@ -206,10 +204,11 @@ void WindowsTerminal::draw_notice() {
   painted_ = false;  // the screen must be drawn in full once it fits
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(buffer_, &info);
-  DWORD len = sizeof kNotice / sizeof kNotice[0] - 1, done;
-  if (static_cast<int>(len) > cols_) len = static_cast<DWORD>(cols_);
-  WriteConsoleOutputCharacterW(buffer_, reinterpret_cast<const wchar_t*>(kNotice), len,
-                               COORD{info.srWindow.Left, info.srWindow.Top}, &done);
+  const std::u16string notice = windows::size_notice(cols_);
+  DWORD done;
+  WriteConsoleOutputCharacterW(buffer_, reinterpret_cast<const wchar_t*>(notice.data()),
+                               static_cast<DWORD>(notice.size()), COORD{info.srWindow.Left, info.srWindow.Top},
+                               &done);
   CONSOLE_CURSOR_INFO hidden{kUnderlineCursor, FALSE};
   SetConsoleCursorInfo(buffer_, &hidden);
   cursor_on_ = false;

@@ -39,6 +39,20 @@ TEST(ConsoleCells, ARowHasTheGlyphsAndColoursOfItsCells) {
   EXPECT_FALSE(blinks(s));
 }
 
+TEST(ConsoleCells, TheScreenGoesInTheMiddleOfALargerWindowAndNowhereInASmaller) {
+  EXPECT_EQ(place(0, 0, 25, 80), (Placement{true, 0, 0}));
+  EXPECT_EQ(place(0, 0, 30, 100), (Placement{true, 2, 10}));
+  EXPECT_EQ(place(100, 0, 26, 81), (Placement{true, 100, 0}));  // a window scrolled down its buffer
+  EXPECT_FALSE(place(0, 0, 24, 80).fits);
+  EXPECT_FALSE(place(0, 0, 25, 79).fits);
+  EXPECT_FALSE(place(0, 0, 50, 40).fits);
+}
+
+TEST(ConsoleCells, TheSizeNoticeIsCutToTheWindow) {
+  EXPECT_EQ(size_notice(80), u"Pencere en az 80 × 25 olmalı");
+  EXPECT_EQ(size_notice(7), u"Pencere");
+}
+
 TEST(ConsoleCells, BlinkHalvesFollowTheClock) {
   EXPECT_TRUE(blink_on(0));
   EXPECT_TRUE(blink_on(499'999));
