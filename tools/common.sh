@@ -10,6 +10,7 @@ as_root() {
 install_missing() {
   local missing=() p log=${KALIP_INSTALL_LOG:-build/install.log}
   for p in "$@"; do
+    case " ${missing[*]} " in *" $p "*) continue ;; esac
     dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -gt 0 ] || return 0
