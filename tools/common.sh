@@ -16,14 +16,15 @@ install_missing() {
   [ ${#missing[@]} -gt 0 ] || return 0
   echo "installing: ${missing[*]}"
   mkdir -p "$(dirname "$log")"
+  local from=$(( $(cat "$log" 2>/dev/null | wc -l) + 1 ))  # this install's lines
   # Others may be installing: wait for apt's lock rather than fail.
   local apt=(apt-get -q -o DPkg::Lock::Timeout=600)
   if [ -z "${KALIP_APT_UPDATED:-}" ]; then
     as_root "${apt[@]}" update >>"$log" 2>&1 || {
-      tail -20 "$log"; echo "apt-get update failed: $log"; return 1; }
+      tail -n +$from "$log" | tail -20; echo "apt-get update failed: $log"; return 1; }
     export KALIP_APT_UPDATED=1
   fi
   as_root env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y "${missing[@]}" \
     >>"$log" 2>&1 || {
-      tail -20 "$log"; echo "installing ${missing[*]} failed: $log"; return 1; }
+      tail -n +$from "$log" | tail -20; echo "installing ${missing[*]} failed: $log"; return 1; }
 }
