@@ -497,6 +497,30 @@ TEST(KeyDecoderSplit, StartedSequencesAndStringsWaitForTheirEnd) {
   }
 }
 
+// The lone-Esc time itself, in literal times: a Left arrow whose bytes come
+// 25 ms apart (as over SSH) is still the arrow; from 35 ms on it is Esc,
+// then "[" and "D" typed.
+TEST(KeyDecoderSplit, TheLoneEscTimeIs35Ms) {
+  const Events left = {X(scan::kLeft)}, typed = {C(27), C('['), C('D')};
+  const struct {
+    std::int64_t gap_us;
+    Events keys;
+  } table[] = {
+      {1'000, left},  {25'000, left},  {30'000, left},   {34'999, left},
+      {35'000, typed}, {36'000, typed}, {100'000, typed},
+  };
+  for (const auto& c : table) {
+    KeyDecoder d;
+    Events out;
+    const std::string esc = E, rest = "[D";
+    d.feed(reinterpret_cast<const std::uint8_t*>(esc.data()), 1, 500'000, out);
+    EXPECT_EQ(d.deadline(), 535'000);
+    d.expire(500'000 + c.gap_us, out);
+    d.feed(reinterpret_cast<const std::uint8_t*>(rest.data()), 2, 500'000 + c.gap_us, out);
+    EXPECT_EQ(show(out), show(c.keys)) << c.gap_us << " us";
+  }
+}
+
 TEST(KeyDecoderSplit, ALoneEscIsTheEscKeyAfterItsShortWait) {
   // A Left arrow whose bytes come 1 ms apart is the arrow; 40 ms and more
   // apart it is Esc, then "[" and "D" typed.

@@ -374,6 +374,31 @@ TEST(RendererRoundTrip, SmallTerminalShowsTheNotice) {
   }
 }
 
+// Each time the window becomes too small the notice is drawn again, however
+// often it has been shown before: shrink, grow, shrink, grow, shrink.
+TEST(RendererRoundTrip, EveryShrinkShowsTheNoticeAgain) {
+  const std::u32string notice = U"Pencere en az 80 × 25 olmalı";
+  Rig rig(caps_of(TermCaps::Colour::Indexed256), 25, 80);
+  Screen m = menu_screen();
+  rig.show(m);
+  for (auto [rows, cols] : {std::pair{24, 80}, std::pair{25, 80}, std::pair{20, 60},
+                            std::pair{25, 80}, std::pair{25, 79}, std::pair{30, 90},
+                            std::pair{24, 80}}) {
+    rig.vt.resize(rows, cols);
+    rig.r.resize(rows, cols);
+    rig.show(m);
+    if (rows < 25 || cols < 80) {
+      EXPECT_EQ(rig.vt.row_text(1).substr(0, notice.size()), notice) << rows << "x" << cols;
+      // The cropped menu is gone.
+      for (int r = 2; r <= rows; ++r)
+        EXPECT_EQ(rig.vt.row_text(r).find(U"KALIP"), std::u32string::npos)
+            << rows << "x" << cols << " row " << r;
+    } else {
+      EXPECT_TRUE(same(rig.vt, m, Expect::Near256)) << rows << "x" << cols;
+    }
+  }
+}
+
 // In a larger window the screen sits in its middle, the rest of the window
 // blank in the terminal's own colours; each resize centres it again, the
 // cursor with it.
