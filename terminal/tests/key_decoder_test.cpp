@@ -243,6 +243,17 @@ TEST(KeyDecoderTest, BytesToKeys) {
       // A string introducer alone is Alt with its key once the time is up.
       {E + "]", {X(scan::kAltOther)}},
       {E + "P", {Alt('p')}},
+      // Mouse reports give nothing: X10 (CSI M and three bytes of any
+      // value: a press at column 17 row 5, a release, a far column), SGR
+      // and urxvt; the keys around them stay.
+      {"1" + E + "[M 1%2", {C('1'), C('2')}},
+      {E + "[M#1%" + E + "[M\xff\xff\xff" "x", {C('x')}},
+      {E + "[M" + E + "[A" "y", {C('y')}},  // the bytes are the report's, whatever they are
+      {"\x9b" "M 1%" "\xC2\x9B" "M 1%" "z", {C('z')}},
+      {E + E + "[M 1%", {}},
+      {E + "[<0;17;5M" + E + "[<0;17;5m" + E + "[32;17;5M", {}},
+      // Cut short, a report is thrown away at the end of the wait.
+      {E + "[M 1", {}},
   };
   check_table(table, false);
 }
@@ -480,6 +491,8 @@ TEST(KeyDecoderSplit, StartedSequencesAndStringsWaitForTheirEnd) {
       {"\xE2\x82", "\xAC", false, {kUnk}},
       {E, "[27u", true, {C(27)}},  // under the keyboard protocol
       {E + "[97", ";5u", true, {C(1)}},
+      {E + "[M", " 1%", false, {}},  // an X10 mouse report
+      {E + "[M ", "1%", false, {}},
   };
   for (const Split& c : table) {
     for (std::int64_t gap : kGapsMs) {
