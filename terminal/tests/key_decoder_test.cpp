@@ -465,6 +465,30 @@ TEST_F(KeyDecoderTiming, FloodCutShortEndsAtTheTimeout) {
   EXPECT_EQ(show(out), show({C('7')}));
 }
 
+// While the answers to the start-up queries are awaited, an ESC may be an
+// answer's first byte, whose rest comes late over a slow line.
+TEST_F(KeyDecoderTiming, WhileAnswersAreAwaitedALoneEscWaitsLikeASequence) {
+  d.set_awaiting_answers(true);
+  feed(E, 0);
+  EXPECT_EQ(d.deadline(), KeyDecoder::kSequenceTimeoutUs);
+  expire(kSequenceMs - 1);
+  EXPECT_TRUE(out.empty());
+  feed("[?62;22c", kSequenceMs - 1);
+  EXPECT_TRUE(out.empty());
+  ASSERT_EQ(d.take_replies().size(), 1u);
+  // An Esc key typed meanwhile is the Esc key once the long wait is up.
+  feed(E, 2000);
+  expire(2000 + kSequenceMs);
+  EXPECT_EQ(show(out), show({C(27)}));
+  // The answers in: today's short wait, counted from the ESC's arrival.
+  out.clear();
+  feed(E, 3000);
+  d.set_awaiting_answers(false);
+  EXPECT_EQ(d.deadline(), 3'000'000 + KeyDecoder::kEscTimeoutUs);
+  expire(3040);
+  EXPECT_EQ(show(out), show({C(27)}));
+}
+
 // Over a slow line any sequence may come in pieces, far apart. The gaps:
 // below the Esc timeout, just above it, well above it.
 constexpr std::int64_t kGapsMs[] = {1, 40, 60, 500};

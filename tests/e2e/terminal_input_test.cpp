@@ -81,6 +81,30 @@ TEST(SplitReplies, AStartUpReplyInTwoPiecesPressesNoKey) {
   EXPECT_TRUE(main_menu_takes_4(s));
 }
 
+TEST(SplitReplies, AStartUpReplySplitAfterItsEscPressesNoKey) {
+  // The ESC alone for longer than an Esc key's wait, within the time the
+  // answers are awaited and beyond it; two terminals' answers.
+  for (int gap_ms : {100, 600}) {
+    for (const char* rest : {"[?62;22c", "[?1;2c"}) {
+      SCOPED_TRACE(std::to_string(gap_ms) + " ms, ESC " + rest);
+      pty::Options o = options();
+      o.replies = pty::Replies::None;
+      Session s(o);
+      ASSERT_TRUE(s.wait_for([&] { return s.attribute_queries() >= 1; }, kLong));
+      s.send("\x1b");
+      std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));
+      s.send(rest);
+      // Taken for keys, the Esc would have left the opening screen, and
+      // the digit picked from the main menu.
+      ASSERT_TRUE(at_opening(s)) << pty::dump(s);
+      s.send("2");
+      ASSERT_TRUE(at_main_menu(s)) << pty::dump(s);
+      EXPECT_TRUE(main_menu_takes_4(s));
+      EXPECT_TRUE(s.running());
+    }
+  }
+}
+
 // Mouse tracking left on by an earlier program: X10 reports are CSI M and
 // three bytes (button, column and row plus 32): a click at column 17 is
 // "1" there, which as a key would pick the cutting menu.
