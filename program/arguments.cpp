@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
+#include "terminal/posix/environment.h"
 #include "terminal/render/glyph_table.h"
 
 #ifndef KALIP_VERSION
@@ -165,7 +166,7 @@ std::optional<int> answer_arguments(int argc, const char* const argv[]) {
   const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
                                     language_from_environment());
   if (o.run) return std::nullopt;
-  const TermCaps caps = TermCaps::from_environment();
+  const TermCaps caps = posix::caps_from_environment();
   const std::string out = in_code_set(o.out, caps), err = in_code_set(o.err, caps);
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fwrite(err.data(), 1, err.size(), stderr);

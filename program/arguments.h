@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/renderer.h"
+#include "terminal/render/renderer.h"
 
 namespace kalip::program {
 

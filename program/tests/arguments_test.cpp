@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program/arguments.h"
+#include "terminal/posix/environment.h"
 
 namespace kalip::program {
 namespace {
@@ -146,7 +147,7 @@ TEST(Arguments, OutputInTheLocalesCodeSet) {
   const auto caps = [](TermCaps::Charset set, const char* name) {
     TermCaps c;
     c.charset = set;
-    c.charset_name = name;
+    if (set == TermCaps::Charset::Other) c.encoder = posix::iconv_encoder(name);
     return c;
   };
   struct Case {
@@ -168,7 +169,7 @@ TEST(Arguments, OutputInTheLocalesCodeSet) {
       // A frame character has no plain form for a stream.
       {caps(TermCaps::Charset::Other, "ANSI_X3.4-1968"), "a─b", "a?b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(in_code_set(c.in, c.caps), c.out) << c.caps.charset_name;
+  for (const Case& c : cases) EXPECT_EQ(in_code_set(c.in, c.caps), c.out) << c.in;
   // The whole Turkish help, where the set lacks every Turkish letter: all of
   // it plain ASCII.
   const std::string help =

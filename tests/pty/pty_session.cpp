@@ -166,6 +166,9 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &dfl, nullptr);
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    for (int sig : opt_.ignored_signals) ::sigaction(sig, &ign, nullptr);
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     rlimit core{0, 0};
     ::setrlimit(RLIMIT_CORE, &core);

@@ -64,6 +64,7 @@ struct Options {
   bool controlling_terminal = true;
   bool stdout_tty = true;           // false: standard output is /dev/null
   std::vector<int> blocked_signals; // blocked in the child when it starts
+  std::vector<int> ignored_signals; // ignored in the child when it starts
   std::size_t read_chunk = 65536;   // bytes taken from the program per read
   int read_pause_us = 0;            // a pause after every read: a slow reader
   bool record = false;              // keep every byte written, for output()
