@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "console/console.h"
 #include "terminal/posix/posix_terminal.h"
 #include "terminal/posix/stack.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/key_decoder.h"
+#include "terminal/decoder/key_decoder.h"
 #include "terminal/posix/output.h"
 #include "terminal/posix/size.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 #include "terminal/render/sequences.h"
 
 namespace kalip::render {

@@ -1,9 +1,9 @@
-#include "terminal/key_forms.h"
+#include "terminal/decoder/key_forms.h"
 
 #include <algorithm>
 
-#include "terminal/cp857.h"
-#include "terminal/key_table.h"
+#include "terminal/model/cp857.h"
+#include "terminal/decoder/key_table.h"
 
 namespace kalip::keyform {
 

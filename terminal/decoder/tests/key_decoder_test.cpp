@@ -1,4 +1,4 @@
-#include "terminal/key_decoder.h"
+#include "terminal/decoder/key_decoder.h"
 #include "terminal/testing/key_oracle.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip {
 namespace {

@@ -1,4 +1,4 @@
-#include "web/web_terminal.h"
+#include "terminal/web/web_terminal.h"
 
 #include <emscripten.h>
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "terminal/key_replies.h"
-#include "terminal/keys.h"
+#include "terminal/decoder/key_replies.h"
+#include "terminal/model/keys.h"
 
 namespace kalip {
 

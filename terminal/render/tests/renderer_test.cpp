@@ -1,6 +1,6 @@
 // The renderer's bytes are fed to a terminal emulator and what it then shows
 // is compared with the cell model, cell by cell.
-#include "terminal/renderer.h"
+#include "terminal/render/renderer.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/cp857.h"
-#include "terminal/screen.h"
-#include "terminal/tests/vt.h"
+#include "terminal/model/cp857.h"
+#include "terminal/model/screen.h"
+#include "terminal/render/tests/vt.h"
 
 namespace kalip {
 namespace {

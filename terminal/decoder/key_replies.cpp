@@ -1,6 +1,6 @@
-#include "terminal/key_replies.h"
+#include "terminal/decoder/key_replies.h"
 
-#include "terminal/key_forms.h"
+#include "terminal/decoder/key_forms.h"
 
 namespace kalip {
 

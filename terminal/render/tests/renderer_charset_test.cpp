@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/cp857.h"
-#include "terminal/renderer.h"
-#include "terminal/screen.h"
-#include "terminal/tests/vt.h"
+#include "terminal/model/cp857.h"
+#include "terminal/render/renderer.h"
+#include "terminal/model/screen.h"
+#include "terminal/render/tests/vt.h"
 
 namespace kalip {
 namespace {

@@ -1,6 +1,6 @@
-#include "terminal/key_sequences.h"
+#include "terminal/decoder/key_sequences.h"
 
-#include "terminal/key_forms.h"
+#include "terminal/decoder/key_forms.h"
 
 namespace kalip {
 

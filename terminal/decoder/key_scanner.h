@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "terminal/key_replies.h"
-#include "terminal/key_sequences.h"
-#include "terminal/key_strings.h"
-#include "terminal/keys.h"
+#include "terminal/decoder/key_replies.h"
+#include "terminal/decoder/key_sequences.h"
+#include "terminal/decoder/key_strings.h"
+#include "terminal/model/keys.h"
 
 namespace kalip {
 

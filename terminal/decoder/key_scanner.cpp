@@ -1,7 +1,7 @@
-#include "terminal/key_scanner.h"
+#include "terminal/decoder/key_scanner.h"
 
-#include "terminal/cp857.h"
-#include "terminal/key_forms.h"
+#include "terminal/model/cp857.h"
+#include "terminal/decoder/key_forms.h"
 
 namespace kalip {
 

@@ -1,4 +1,4 @@
-#include "terminal/renderer.h"
+#include "terminal/render/renderer.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 #include "terminal/render/cells.h"
 #include "terminal/render/cheapest.h"
 #include "terminal/render/colour_map.h"

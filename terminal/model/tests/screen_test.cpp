@@ -1,11 +1,11 @@
-#include "terminal/screen.h"
+#include "terminal/model/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "terminal/run_time_error.h"
-#include "terminal/cp857.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip {
 namespace {

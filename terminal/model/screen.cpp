@@ -1,10 +1,10 @@
-#include "terminal/screen.h"
+#include "terminal/model/screen.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "terminal/run_time_error.h"
-#include "terminal/cp857.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip {
 

@@ -1,6 +1,6 @@
-#include "terminal/key_strings.h"
+#include "terminal/decoder/key_strings.h"
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip {
 

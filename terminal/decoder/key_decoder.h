@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "terminal/key_scanner.h"
-#include "terminal/keys.h"
+#include "terminal/decoder/key_scanner.h"
+#include "terminal/model/keys.h"
 
 namespace kalip {
 

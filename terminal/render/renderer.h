@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "terminal/screen.h"
+#include "terminal/model/screen.h"
 
 namespace kalip {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "terminal/keys.h"
-#include "terminal/run_time_error.h"
-#include "terminal/screen.h"
+#include "terminal/model/keys.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/model/screen.h"
 
 namespace kalip {
 

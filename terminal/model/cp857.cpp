@@ -1,4 +1,4 @@
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 #include <array>
 

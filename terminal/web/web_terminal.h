@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "terminal/beep_gate.h"
-#include "terminal/key_decoder.h"
-#include "terminal/renderer.h"
-#include "terminal/terminal.h"
+#include "terminal/model/beep_gate.h"
+#include "terminal/decoder/key_decoder.h"
+#include "terminal/render/renderer.h"
+#include "terminal/model/terminal.h"
 
 namespace kalip::web {
 

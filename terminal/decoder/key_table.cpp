@@ -1,4 +1,4 @@
-#include "terminal/key_table.h"
+#include "terminal/decoder/key_table.h"
 
 #include <array>
 

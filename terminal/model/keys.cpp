@@ -1,4 +1,4 @@
-#include "terminal/keys.h"
+#include "terminal/model/keys.h"
 
 namespace kalip {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "terminal/keys.h"
+#include "terminal/model/keys.h"
 
 namespace kalip::keyform {
 
