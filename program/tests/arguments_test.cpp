@@ -180,3 +180,70 @@ TEST(Arguments, OutputInTheLocalesCodeSet) {
 
 }  // namespace
 }  // namespace kalip::program
+
+namespace kalip::program {
+namespace {
+
+TEST(Arguments, RecordTakesAFileAndRuns) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* file;
+  };
+  const Case cases[] = {
+      {{"--record", "hesap.txt"}, "hesap.txt"},
+      {{"--record=hesap.csv"}, "hesap.csv"},
+      {{"--record", "--help"}, "--help"},  // the word after --record is its file
+      {{"--record="}, ""},                 // refused when it is opened
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> record;
+    const Outcome o = parse_arguments(c.args, Language::English, &record);
+    SCOPED_TRACE(c.file);
+    EXPECT_TRUE(o.run);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(*record, c.file);
+  }
+  std::optional<std::string> record = "old";
+  EXPECT_TRUE(parse_arguments(std::vector<const char*>{}, Language::English, &record).run);
+  EXPECT_FALSE(record);
+  // Help and version win, as with any other good option.
+  EXPECT_EQ(run({"--record", "f", "--help"}).status, 0);
+  EXPECT_TRUE(run({"--record", "f", "--help"}).out.starts_with("Usage: "));
+}
+
+TEST(Arguments, RecordWithoutAFileOrTwiceIsAUsageError) {
+  struct Case {
+    std::vector<const char*> args;
+    Language language;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--record"}, Language::English, "kalip: --record needs a file name (kalip --record FILE)\n"},
+      {{"--record"}, Language::Turkish,
+       "kalip: --record bir dosya adı ister (kalip --record DOSYA)\n"},
+      {{"--record", "a", "--record=b"}, Language::English, "kalip: --record can be given once\n"},
+      {{"--record", "a", "x"}, Language::English,
+       "kalip: unknown option 'x' (options: kalip --help)\n"},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> record;
+    const Outcome o = parse_arguments(c.args, c.language, &record);
+    SCOPED_TRACE(c.err);
+    EXPECT_FALSE(o.run);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
+TEST(Arguments, HelpDescribesRecord) {
+  for (Language l : {Language::English, Language::Turkish}) {
+    const std::string out = run({"--help"}, l).out;
+    EXPECT_NE(out.find("--record"), std::string::npos);
+    EXPECT_NE(out.find(".csv"), std::string::npos);
+    EXPECT_NE(out.find(" 74 "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace kalip::program

@@ -143,6 +143,7 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   envp.push_back(nullptr);
   std::vector<std::string> args = opt_.wrapper;
   args.push_back(opt_.binary);
+  args.insert(args.end(), opt_.arguments.begin(), opt_.arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

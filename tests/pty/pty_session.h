@@ -47,6 +47,7 @@ struct Options {
   std::string binary;
   // A program the binary runs under (a memory checker), with its arguments.
   std::vector<std::string> wrapper;
+  std::vector<std::string> arguments;  // the program's own, after its name
   int rows = 25, cols = 80;
   std::string term = "xterm-256color";  // empty: TERM unset
   std::string colorterm = "truecolor";
