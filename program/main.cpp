@@ -53,7 +53,7 @@ __attribute__((init_priority(101))) NoMemoryAtStart no_memory_handler;
 
 int main(int argc, char** argv) {
   if (auto status = kalip::program::answer_arguments(argc, argv)) return *status;
-  if (!kalip::PosixTerminal::standard_streams_are_terminals()) {
+  if (!kalip::PosixTerminal::standard_streams_are_one_terminal()) {
     std::fputs("kalip: standard input and output must be a terminal\n", stderr);
     return 2;
   }
