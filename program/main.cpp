@@ -61,7 +61,7 @@ constexpr int kRecordNotWritten = 74;
 int main(int argc, char** argv) {
   std::optional<std::string> record_path;
   if (auto status = kalip::program::answer_arguments(argc, argv, &record_path)) return *status;
-  if (!kalip::PosixTerminal::standard_streams_are_terminals()) {
+  if (!kalip::PosixTerminal::standard_streams_are_one_terminal()) {
     std::fputs("kalip: standard input and output must be a terminal\n", stderr);
     return 2;
   }
