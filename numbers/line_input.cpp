@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "console/console.h"
 #include "numbers/error_report.h"
 #include "console/line_editor.h"

@@ -1,7 +1,12 @@
 #include "program/arguments.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "terminal/model/cp857.h"
+#include "terminal/posix/environment.h"
+#include "terminal/render/glyph_table.h"
 
 #ifndef KALIP_VERSION
 #error "KALIP_VERSION is set by the build from the project's version"
@@ -127,6 +132,24 @@ std::string printable(std::string_view text) {
   return r;
 }
 
+std::string in_code_set(std::string_view utf8, const TermCaps& caps) {
+  if (caps.charset == TermCaps::Charset::Utf8) return std::string(utf8);
+  // The screen's own table: a letter the set lacks comes out as the plain
+  // Latin letter, as it would on the screen.
+  const render::GlyphTable glyphs(caps);
+  std::string out;
+  for (const char ch : cp857::text(utf8)) {
+    const auto code = static_cast<std::uint8_t>(ch);
+    if (code < 0x80)
+      out += ch;
+    else if (glyphs.writes_as_is(code, render::G0::Ascii))
+      out += glyphs.bytes(code);
+    else
+      out += '?';  // only the line-drawing set has it: not for a plain stream
+  }
+  return out;
+}
+
 Outcome parse_arguments(std::span<const char* const> args, Language language,
                         std::optional<std::string>* record_file) {
   const bool tr = language == Language::Turkish;
@@ -172,8 +195,10 @@ std::optional<int> answer_arguments(int argc, const char* const argv[],
   const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
                                     language_from_environment(), record);
   if (o.run) return std::nullopt;
-  std::fwrite(o.out.data(), 1, o.out.size(), stdout);
-  std::fwrite(o.err.data(), 1, o.err.size(), stderr);
+  const TermCaps caps = posix::caps_from_environment();
+  const std::string out = in_code_set(o.out, caps), err = in_code_set(o.err, caps);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fwrite(err.data(), 1, err.size(), stderr);
   // Output that could not be written (a full disk, a closed pipe) is a failure.
   if (std::fflush(stdout) != 0 && o.status == 0) return 1;
   return o.status;

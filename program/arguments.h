@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/render/renderer.h"
+
 namespace kalip::program {
 
 enum class Language { English, Turkish };
@@ -34,6 +36,10 @@ Outcome parse_arguments(std::span<const char* const> args, Language language,
 // A text that can be printed to a terminal: control characters and bytes
 // that are not UTF-8 shown as \xNN.
 std::string printable(std::string_view text);
+
+// UTF-8 text in the code set of the locale `caps` was read from, for
+// standard output and error: what the set lacks as the screen shows it.
+std::string in_code_set(std::string_view utf8, const TermCaps& caps);
 
 // Handles the command line of main(): prints what the arguments ask for and
 // returns the exit status, or nothing when the program should run (then

@@ -9,8 +9,8 @@
 #include "dies/main_menu.h"
 #include "screens/screens.h"
 #include "shell/program.h"
-#include "terminal/run_time_error.h"
-#include "web/web_terminal.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/web/web_terminal.h"
 
 namespace {
 

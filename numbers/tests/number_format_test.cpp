@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "numbers/number.h"
-#include "terminal/screen.h"
+#include "terminal/model/screen.h"
 
 namespace kalip {
 namespace {

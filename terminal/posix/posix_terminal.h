@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/beep_gate.h"
-#include "terminal/key_decoder.h"
+#include "terminal/model/beep_gate.h"
+#include "terminal/decoder/key_decoder.h"
 #include "terminal/posix/descriptors.h"
 #include "terminal/posix/output.h"
 #include "terminal/posix/raw_mode.h"
@@ -17,8 +17,8 @@
 #include "terminal/posix/size.h"
 #include "terminal/posix/system_clock.h"
 #include "terminal/posix/takeover.h"
-#include "terminal/renderer.h"
-#include "terminal/terminal.h"
+#include "terminal/render/renderer.h"
+#include "terminal/model/terminal.h"
 
 namespace kalip {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "terminal/key_decoder.h"
+#include "terminal/decoder/key_decoder.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace kalip::e2e {

@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip::pty {
 
