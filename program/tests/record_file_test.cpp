@@ -172,3 +172,34 @@ TEST(RecordExample, TheDocumentsShowWhatIsWritten) {
 
 }  // namespace
 }  // namespace kalip::program
+
+namespace kalip::program {
+namespace {
+
+// Every prompt's unit in the tables is the one the Turkish manual page gives
+// on the line under that prompt ("t, sac kalınlığı, mm.").
+TEST(RecordUnits, ThePromptsUnitsAreThoseOfTheManualPage) {
+  const std::string page = source_file("doc/kalip.tr.1.in");
+  for (const shell::Calculation* calc : dies::calculations()) {
+    for (const shell::Prompt& p : calc->prompts) {
+      SCOPED_TRACE(std::string(calc->name) + ": " + p.text);
+      const std::string entry = ".B \"" + std::string(p.text) + "\"\n";
+      const std::size_t at = page.find(entry);
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t from = at + entry.size();
+      std::string line = page.substr(from, page.find('\n', from) - from);
+      for (const auto& [roff, shown] : {std::pair<std::string, std::string>{"mm\\[u2074]", "mm⁴"},
+                                        {", derece.", ", °."}}) {
+        if (const auto k = line.find(roff); k != std::string::npos) line.replace(k, roff.size(), shown);
+      }
+      const std::string unit = p.unit ? p.unit : "(none)";
+      if (unit.empty())
+        EXPECT_TRUE(line.ends_with("(birimsiz).")) << line;
+      else
+        EXPECT_TRUE(line.ends_with(", " + unit + ".")) << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kalip::program
