@@ -22,7 +22,10 @@
   let keyDownAt = -1;  // the time stamp of the last key event
   const stats = { loadedAt: performance.now(), firstFrameAt: -1, firstPaintAt: -1,
                   latencies: [], paintLatencies: [],
-                  frames: 0, ended: false, runs: 0, waiting: '' };
+                  frames: 0, ended: false, runs: 0, waiting: '',
+                  // The terminal build's exit status for how the last run
+                  // ended; null while a run goes on.
+                  status: null };
 
   function send(bytes) {
     if (bytes.length === 0) return;
@@ -201,8 +204,9 @@
         if (ms > 0) timer = setTimeout(done, ms);
       });
     },
-    ended(on) {
+    ended(on, status) {
       stats.ended = !!on;
+      stats.status = on ? status : null;
       if (!on) stats.runs++;
       ended.classList.toggle('on', !!on);
     },

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "terminal/render/sequences.h"
+
 namespace {
 
 // The page's side (web/page.js): `Module.host` is the page's host object.
@@ -64,6 +66,15 @@ WebTerminal::WebTerminal() : renderer_(page_caps()) {
 void WebTerminal::start() {
   out_.clear();
   renderer_.enter(out_);
+  host_write(out_.data(), static_cast<int>(out_.size()));
+}
+
+void WebTerminal::finish() {
+  namespace seq = kalip::render::seq;
+  out_.clear();
+  seq::sgr(out_, "0");
+  seq::cursor_style(out_, 0);
+  seq::dec_mode(out_, seq::kCursorVisible, true);
   host_write(out_.data(), static_cast<int>(out_.size()));
 }
 

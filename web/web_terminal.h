@@ -31,6 +31,10 @@ class WebTerminal : public Terminal {
 
   // Clears the emulator for a new run; the next frame repaints in full.
   void start();
+  // Where a run has ended: the cursor shown again in the emulator's own
+  // shape and the colours reset, as a terminal is given back; the last
+  // screen stays.
+  void finish();
   // Throws away what was typed but not yet read.
   void drop_input();
 

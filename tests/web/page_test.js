@@ -20,9 +20,11 @@ const BAND_ROW = 12;    // the scrolling band of the opening and closing screens
 // A step: keys as a person types them, and where its screen is taken (see
 // native_screens). `band` steps are compared without the scrolling band.
 const S = (mode, keys, extra = {}) => ({ mode, keys, ...extra });
+// `status`: what the Linux build exits with after that ending.
 const RUNS = [
   {
     name: 'walk',
+    status: 0,
     steps: [
       S('wait', '', { band: true, blink: true }),
       S('idle', 'x'),
@@ -42,6 +44,7 @@ const RUNS = [
   },
   {
     name: 'errors',
+    status: 1,
     steps: [
       S('wait', '', { band: true }),
       S('idle', 'x'),
@@ -57,6 +60,7 @@ const RUNS = [
   },
   {
     name: 'break',
+    status: 130,
     steps: [
       S('wait', '', { band: true }),
       S('idle', 'x'),
@@ -238,13 +242,21 @@ async function main() {
             await page.waitForFunction((b) => (window.kalip.stats.beeps || 0) > b, { timeout: STEP_MS }, beeps)
               .catch(() => { throw new Error('no beep for a refused key'); });
           }
-          const ended = await page.evaluate(() => window.kalip.stats.ended);
+          const [ended, status] = await page.evaluate(() => [window.kalip.stats.ended, window.kalip.stats.status]);
           if (step.mode === 'end') {
             await page.waitForFunction(() => window.kalip.stats.ended &&
               getComputedStyle(document.getElementById('ended')).visibility === 'visible', { timeout: STEP_MS })
               .catch(() => { throw new Error('the page does not say that the program has ended'); });
+            // How the run ended, as the terminal build's exit status; the
+            // cursor shown again, as a terminal is given back.
+            const end = await page.evaluate(() => ({ status: window.kalip.stats.status,
+                                                     hidden: window.kalip.term._core.coreService.isCursorHidden }));
+            if (end.status !== run.status) throw new Error(`the exit status is ${end.status}, not ${run.status}`);
+            if (end.hidden !== false) throw new Error('the cursor is still hidden after the end');
           } else if (ended) {
             throw new Error(`step ${i + 1}: the program ended early`);
+          } else if (status !== null) {
+            throw new Error(`step ${i + 1}: an exit status (${status}) while the program runs`);
           }
         }
       } catch (e) {
