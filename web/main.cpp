@@ -6,12 +6,16 @@
 
 #include <exception>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "dies/main_menu.h"
+#include "dies/materials.h"
 #include "screens/screens.h"
 #include "shell/program.h"
+#include "shell/record.h"
 #include "terminal/run_time_error.h"
 #include "web/web_terminal.h"
 
@@ -20,6 +24,61 @@ namespace {
 // `status` is the exit status of the terminal build for the same ending;
 // it counts only where `ended`.
 EM_JS(void, host_ended, (int ended, int status), { Module.host.ended(ended, status); });
+
+#ifndef KALIP_VERSION
+#error "KALIP_VERSION is set by the build from the project's version"
+#endif
+
+// The record of the calculations, as `--record` writes it: the heading of
+// this page's session and each calculation's block, in text and CSV.
+EM_JS(void, host_record_start, (const char* text, const char* csv, const char* columns), {
+  Module.host.recordStart(UTF8ToString(text), UTF8ToString(csv), UTF8ToString(columns));
+});
+EM_JS(void, host_record, (const char* text, const char* csv), {
+  Module.host.record(UTF8ToString(text), UTF8ToString(csv));
+});
+// The table of material strengths, as JSON.
+EM_JS(void, host_materials, (const char* json), { Module.host.materials(UTF8ToString(json)); });
+
+class PageRecord : public kalip::shell::RecordObserver {
+ public:
+  void calculated(const kalip::shell::Account& account) override {
+    host_record(kalip::shell::text_block(account).c_str(), kalip::shell::csv_block(account).c_str());
+  }
+};
+
+void start_record(kalip::Clock& clock) {
+  const kalip::LocalTime now = clock.local_now();
+  const std::string columns = std::string(kalip::shell::kCsvByteOrderMark) + kalip::shell::csv_columns();
+  host_record_start(kalip::shell::text_heading(now, KALIP_VERSION).c_str(),
+                    kalip::shell::csv_heading(now, KALIP_VERSION).c_str(), columns.c_str());
+}
+
+std::string json_text(std::string_view s) {
+  std::string r = "\"";
+  for (const char c : s) {
+    if (c == '"' || c == '\\') r += '\\';
+    r += c;
+  }
+  return r + '"';
+}
+
+// [{kind, standard, name, tensile: [min, max, typical], shear: [...]}, ...]
+// with the values as the page shows and types them.
+std::string materials_json() {
+  using namespace kalip::dies;
+  std::string j = "[";
+  for (const Material& m : materials()) {
+    const MaterialKind& k = kind_of(m);
+    const Strengths s = strengths(m);
+    if (j.size() > 1) j += ',';
+    j += "{\"kind\":" + json_text(k.turkish) + ",\"standard\":" + json_text(k.standard) +
+         ",\"name\":" + json_text(m.name) + ",\"tensile\":[" + json_text(s.tensile_min) + ',' +
+         json_text(s.tensile_max) + ',' + json_text(s.tensile_typical) + "],\"shear\":[" +
+         json_text(s.shear_min) + ',' + json_text(s.shear_max) + ',' + json_text(s.shear_typical) + "]}";
+  }
+  return j + "]";
+}
 
 // The terminal build's statuses: an ending signal as a shell reports it,
 // no memory 71, any other failure 70.
@@ -43,6 +102,9 @@ void wait_for_key(kalip::web::WebTerminal& terminal) {
 int main() {
   kalip::web::WebClock clock;
   kalip::web::WebTerminal terminal;
+  PageRecord record;
+  start_record(clock);
+  host_materials(materials_json().c_str());
   for (;;) {
     terminal.start();
     int status = 0;
@@ -50,7 +112,8 @@ int main() {
       // A fresh console and fresh numbers: nothing is kept between runs.
       kalip::Console console(terminal, clock);
       kalip::shell::Numbers numbers;
-      kalip::shell::run(console, numbers, kalip::dies::main_menu());
+      kalip::shell::run(console, numbers, kalip::dies::main_menu(), kalip::shell::Next::to(kalip::shell::Frame::Opening),
+                        &record);
     } catch (const kalip::ProgramEnd& end) {
       status = exit_status(end);
     } catch (const std::bad_alloc&) {

@@ -41,12 +41,14 @@ class WebTerminal : public Terminal {
  private:
   void take_bytes(std::int64_t now);
   void flush_beep();
+  void tell_prompt(bool on);
 
   Renderer renderer_;
   KeyDecoder decoder_;
   BeepGate beep_;
   std::vector<InputEvent> pending_;  // decoded, not yet handed out
   std::string out_;
+  int prompt_ = -1;  // what the page was last told: 1 at a numeric prompt
 };
 
 }  // namespace kalip::web
