@@ -49,9 +49,11 @@ class PageRecord : public kalip::shell::RecordObserver {
 
 void start_record(kalip::Clock& clock) {
   const kalip::LocalTime now = clock.local_now();
-  const std::string columns = std::string(kalip::shell::kCsvByteOrderMark) + kalip::shell::csv_columns();
+  // The CSV's byte order mark would not survive the page's UTF-8 decoder
+  // (it drops a leading one): the page puts it before these columns.
   host_record_start(kalip::shell::text_heading(now, KALIP_VERSION).c_str(),
-                    kalip::shell::csv_heading(now, KALIP_VERSION).c_str(), columns.c_str());
+                    kalip::shell::csv_heading(now, KALIP_VERSION).c_str(),
+                    kalip::shell::csv_columns().c_str());
 }
 
 std::string json_text(std::string_view s) {

@@ -169,21 +169,26 @@
   const showRecord = document.getElementById('show-record');
   let session = null;  // this page's heading: { text, csv }, and whether it is stored
   let csvColumns = '';
+  // What the storage holds; null where there is none to read.
   function loadRecord() {
     try {
-      const r = JSON.parse(localStorage.getItem(STORE));
+      const raw = localStorage.getItem(STORE);
+      if (raw === null) return { entries: [] };
+      const r = JSON.parse(raw);
       if (r && Array.isArray(r.entries)) return r;
-    } catch (e) { /* no storage, or not ours: an empty record */ }
-    return { entries: [] };
+    } catch (e) { /* no storage, or not ours */ }
+    return null;
   }
-  let record = loadRecord();
+  let record = loadRecord() || { entries: [] };
+  let saved = true;  // the storage holds all of `record`
   function saveRecord(r) {
     try {
       localStorage.setItem(STORE, JSON.stringify(r));
-      return true;
+      saved = true;
     } catch (e) {
-      return false;
+      saved = false;
     }
+    return saved;
   }
   const blocks = () => record.entries.filter((e) => e.kind === 'block').length;
   function showRecordText() {
@@ -196,8 +201,9 @@
     if (!n) recordNote.textContent = 'Henüz hesap yok: her sonuç ekrana gelince buraya eklenir.';
   }
   function addToRecord(text, csv) {
-    // Read again first: another tab of the page may have added to it.
-    const r = loadRecord();
+    // Read again first: another tab of the page may have added to it. What
+    // the storage could not take stays in this page.
+    const r = (saved && loadRecord()) || record;
     if (!session.stored) r.entries.push({ kind: 'heading', text: session.text, csv: session.csv });
     r.entries.push({ kind: 'block', text, csv });
     session.stored = true;
@@ -207,7 +213,10 @@
     showRecordText();
   }
   window.addEventListener('storage', (ev) => {
-    if (ev.key === STORE || ev.key === null) { record = loadRecord(); showRecordText(); }
+    if (saved && (ev.key === STORE || ev.key === null)) {
+      record = loadRecord() || record;
+      showRecordText();
+    }
   });
   const today = () => {
     const d = new Date();
@@ -393,7 +402,7 @@
     },
     recordStart(text, csv, columns) {
       session = { text, csv, stored: false };
-      csvColumns = columns;
+      csvColumns = '\ufeff' + columns;  // the byte order mark: a spreadsheet reads UTF-8
     },
     record: addToRecord,
     materials(json) { showMaterials(JSON.parse(json)); },
