@@ -26,10 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "console/console.h"
-#include "terminal/cp857.h"
-#include "terminal/renderer.h"
+#include "terminal/model/cp857.h"
+#include "terminal/render/renderer.h"
 #include "terminal/testing/fake_terminal.h"
 #include "dies/main_menu.h"
 #include "shell/program.h"

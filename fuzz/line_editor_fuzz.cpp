@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "console/console.h"
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 #include "console/line_editor.h"
 #include "numbers/line_input.h"
 #include "terminal/testing/fake_terminal.h"

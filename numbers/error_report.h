@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 
 namespace kalip {
 

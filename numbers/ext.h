@@ -4,7 +4,7 @@
 // square root of a negative value 5, overflow and 0/0 6, x/0 11.
 #pragma once
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 
 namespace kalip {
 
@@ -36,5 +36,11 @@ class Ext {
 // WebAssembly and on arm64) every result passes through it, so that each
 // machine computes the same bits.
 long double to_extended(long double v);
+
+// Whether `v` becomes a finite single value when rounded to nearest: it is
+// finite and below the point halfway between the largest single value and
+// 2^128 (that tie rounds up, to 2^128). Only such a value may be converted
+// to float at all; every conversion to single precision asks this first.
+bool fits_single(long double v);
 
 }  // namespace kalip

@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "terminal/run_time_error.h"
-#include "terminal/cp857.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/model/cp857.h"
 #include "numbers/line_input.h"
 #include "numbers/number.h"
 

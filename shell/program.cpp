@@ -1,6 +1,6 @@
 #include "shell/program.h"
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "numbers/error_report.h"
 #include "shell/pieces.h"
 

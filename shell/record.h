@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/screen.h"
+#include "terminal/model/screen.h"
 #include "screens/screens.h"
 
 namespace kalip::shell {

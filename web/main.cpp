@@ -16,8 +16,8 @@
 #include "screens/screens.h"
 #include "shell/program.h"
 #include "shell/record.h"
-#include "terminal/run_time_error.h"
-#include "web/web_terminal.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/web/web_terminal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "numbers/number.h"
 #include "dies/bending/bending.h"
 #include "dies/curling/curling.h"

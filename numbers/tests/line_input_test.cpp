@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "console/console.h"
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 #include "terminal/testing/fake_terminal.h"
 #include "console/tests/line_keys.h"
 

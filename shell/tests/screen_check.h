@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "console/console.h"
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 #include "terminal/testing/fake_terminal.h"
 #include "shell/program.h"
 #include "screens/screens.h"

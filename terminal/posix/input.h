@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "terminal/key_decoder.h"
+#include "terminal/decoder/key_decoder.h"
 
 namespace kalip::posix {
 

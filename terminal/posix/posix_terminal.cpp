@@ -7,6 +7,7 @@
 #include <csignal>
 #include <system_error>
 
+#include "terminal/posix/environment.h"
 #include "terminal/posix/input.h"
 #include "terminal/posix/negotiation.h"
 #include "terminal/posix/size.h"
@@ -25,14 +26,15 @@ int timeout_ms(std::int64_t target, std::int64_t now) {
 }
 }  // namespace
 
-PosixTerminal::PosixTerminal() : PosixTerminal(TermCaps::from_environment()) {}
+PosixTerminal::PosixTerminal() : PosixTerminal(posix::caps_from_environment()) {}
 
 PosixTerminal::PosixTerminal(TermCaps caps)
     : renderer_(std::move(caps)),
       raw_(fds_.in()),
       out_(fds_.out(), signals_.wake_fd()),
       screen_(renderer_, out_),
-      protocol_(out_) {
+      protocol_(out_),
+      window_(fds_.out(), out_) {
   resize_signalled_ = posix::resize_signal_reaches_us(fds_.out());
   refit();
   screen_.take();
@@ -47,6 +49,11 @@ PosixTerminal::PosixTerminal(TermCaps caps)
     protocol_.enable();
     decoder_.set_keyboard_protocol(true);
   }
+  // A window too small: the terminal is asked to grow it, after the
+  // questions so that their answers are not held up.
+  if (!out_.gone() && posix::worth_asking_size(size_) &&
+      window_.ask(size_, fds_.in(), decoder_, early_))
+    refit();
   arm_crash_restore();  // the bytes that give the terminal back may have changed
 }
 
@@ -59,6 +66,12 @@ void PosixTerminal::arm_crash_restore() {
   std::string leave;
   if (protocol_.pushed()) leave += posix::KeyboardProtocol::kPop;
   renderer_.leave(leave);
+  posix::SignalHandling::disarm();
+  if (window_.changed())
+    posix::SignalHandling::arm_give_back(posix::size_request(window_.before()), window_.set().rows,
+                                         window_.set().cols);
+  else
+    posix::SignalHandling::arm_give_back({}, 0, 0);
   posix::SignalHandling::arm(fds_.out(), fds_.in(), raw_.saved(), leave);
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/beep_gate.h"
-#include "terminal/key_decoder.h"
+#include "terminal/model/beep_gate.h"
+#include "terminal/decoder/key_decoder.h"
 #include "terminal/posix/descriptors.h"
 #include "terminal/posix/output.h"
 #include "terminal/posix/raw_mode.h"
@@ -17,8 +17,9 @@
 #include "terminal/posix/size.h"
 #include "terminal/posix/system_clock.h"
 #include "terminal/posix/takeover.h"
-#include "terminal/renderer.h"
-#include "terminal/terminal.h"
+#include "terminal/posix/window_request.h"
+#include "terminal/render/renderer.h"
+#include "terminal/model/terminal.h"
 
 namespace kalip {
 
@@ -78,6 +79,8 @@ class PosixTerminal : public Terminal {
   posix::Output out_;
   posix::ScreenHold screen_;
   posix::KeyboardProtocol protocol_;
+  // Given back first: the window's size, while the screen is still held.
+  posix::WindowRequest window_;
   posix::Size size_;
   bool resize_signalled_ = true;   // SIGWINCH reaches us: our controlling terminal
   bool notice_presented_ = false;  // the notice was presented at this size

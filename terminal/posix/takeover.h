@@ -3,11 +3,12 @@
 #pragma once
 
 #include "terminal/posix/output.h"
-#include "terminal/renderer.h"
+#include "terminal/render/renderer.h"
 
 namespace kalip::posix {
 
-// The renderer's start sequences (alternate screen, cursor, wrap, pen).
+// The renderer's start sequences (alternate screen, cursor, wrap, pen),
+// with mouse tracking turned off.
 class ScreenHold {
  public:
   ScreenHold(Renderer& renderer, Output& out) : renderer_(renderer), out_(out) {}

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip::testing {
 

@@ -18,8 +18,8 @@
 #include "dies/main_menu.h"
 #include "screens/screens.h"
 #include "shell/program.h"
-#include "terminal/cp857.h"
-#include "terminal/run_time_error.h"
+#include "terminal/model/cp857.h"
+#include "terminal/model/run_time_error.h"
 #include "terminal/testing/fake_terminal.h"
 
 namespace {

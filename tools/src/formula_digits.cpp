@@ -17,7 +17,7 @@
 
 #include "dies/main_menu.h"
 #include "numbers/number.h"
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 
 namespace {
 
