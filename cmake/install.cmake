@@ -15,8 +15,12 @@ set(KALIP_RELEASE_DATE ${CMAKE_MATCH_2})
 
 install(TARGETS kalip RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages: the version and date filled in, then compressed the way
-# Debian keeps them (no name or time stamp in the gzip header).
+# Manual pages: the version and date filled in, the table of material
+# strengths printed from the program's own (a cross-built tool runs under
+# the emulator), then compressed the way Debian keeps them (no name or time
+# stamp in the gzip header).
+add_executable(kalip_manual_materials ${PROJECT_SOURCE_DIR}/tools/src/manual_materials.cpp)
+target_link_libraries(kalip_manual_materials PRIVATE kalip_dies kalip_options)
 set(KALIP_MAN_DIR ${PROJECT_BINARY_DIR}/man)
 set(kalip_manuals "")
 foreach(lang en tr)
@@ -27,7 +31,11 @@ foreach(lang en tr)
     set(dir ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
   endif()
   set(page ${KALIP_MAN_DIR}/${lang}/kalip.1)
-  configure_file(${PROJECT_SOURCE_DIR}/doc/kalip${suffix}.1.in ${page} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/doc/kalip${suffix}.1.in ${page}.in @ONLY)
+  add_custom_command(OUTPUT ${page}
+    COMMAND kalip_manual_materials ${lang} ${page}.in ${page}
+    DEPENDS kalip_manual_materials ${page}.in
+    COMMENT "Printing the material strengths into the ${lang} manual page")
   add_custom_command(OUTPUT ${page}.gz
     COMMAND gzip -9 -n -c ${page} > ${page}.gz
     DEPENDS ${page} ${PROJECT_SOURCE_DIR}/doc/kalip${suffix}.1.in
