@@ -33,7 +33,8 @@ PosixTerminal::PosixTerminal(TermCaps caps)
       raw_(fds_.in()),
       out_(fds_.out(), signals_.wake_fd()),
       screen_(renderer_, out_),
-      protocol_(out_) {
+      protocol_(out_),
+      window_(fds_.out(), out_) {
   resize_signalled_ = posix::resize_signal_reaches_us(fds_.out());
   refit();
   screen_.take();
@@ -48,6 +49,11 @@ PosixTerminal::PosixTerminal(TermCaps caps)
     protocol_.enable();
     decoder_.set_keyboard_protocol(true);
   }
+  // A window too small: the terminal is asked to grow it, after the
+  // questions so that their answers are not held up.
+  if (!out_.gone() && posix::worth_asking_size(size_) &&
+      window_.ask(size_, fds_.in(), decoder_, early_))
+    refit();
   arm_crash_restore();  // the bytes that give the terminal back may have changed
 }
 
@@ -60,6 +66,12 @@ void PosixTerminal::arm_crash_restore() {
   std::string leave;
   if (protocol_.pushed()) leave += posix::KeyboardProtocol::kPop;
   renderer_.leave(leave);
+  posix::SignalHandling::disarm();
+  if (window_.changed())
+    posix::SignalHandling::arm_give_back(posix::size_request(window_.before()), window_.set().rows,
+                                         window_.set().cols);
+  else
+    posix::SignalHandling::arm_give_back({}, 0, 0);
   posix::SignalHandling::arm(fds_.out(), fds_.in(), raw_.saved(), leave);
 }
 
