@@ -68,16 +68,16 @@ int main(int argc, char** argv) {
     std::fputs("kalip: not enough memory to start (the stack is limited)\n", stderr);
     return kNoResource;
   }
+  kalip::SystemClock clock;
   std::optional<kalip::PosixTerminal> terminal;
   try {
-    terminal.emplace();
+    terminal.emplace(clock);
   } catch (const std::system_error& e) {
     std::fprintf(stderr, "kalip: cannot take the terminal over: %s\n", e.what());
     return kNoResource;
   }
   std::set_new_handler(nullptr);
   try {
-    kalip::SystemClock clock;
     kalip::Console console(*terminal, clock);
     kalip::shell::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu());

@@ -31,7 +31,7 @@ void wait_for_key(kalip::web::WebTerminal& terminal) {
 
 int main() {
   kalip::web::WebClock clock;
-  kalip::web::WebTerminal terminal;
+  kalip::web::WebTerminal terminal(clock);
   for (;;) {
     terminal.start();
     try {
