@@ -26,7 +26,8 @@ PosixTerminal::PosixTerminal(Clock& clock, TermCaps caps)
       raw_(fds_.in()),
       out_(fds_.out(), signals_.wake_fd()),
       screen_(renderer_, out_),
-      protocol_(out_) {
+      protocol_(out_),
+      window_(fds_.out(), out_) {
   resize_signalled_ = posix::resize_signal_reaches_us(fds_.out());
   refit();
   screen_.take();
@@ -41,6 +42,11 @@ PosixTerminal::PosixTerminal(Clock& clock, TermCaps caps)
     protocol_.enable();
     decoder_.set_keyboard_protocol(true);
   }
+  // A window too small: the terminal is asked to grow it, after the
+  // questions so that their answers are not held up.
+  if (!out_.gone() && posix::worth_asking_size(size_) &&
+      window_.ask(size_, fds_.in(), decoder_, early_))
+    refit();
   arm_crash_restore();  // the bytes that give the terminal back may have changed
 }
 
@@ -53,6 +59,12 @@ void PosixTerminal::arm_crash_restore() {
   std::string leave;
   if (protocol_.pushed()) leave += posix::KeyboardProtocol::kPop;
   renderer_.leave(leave);
+  posix::SignalHandling::disarm();
+  if (window_.changed())
+    posix::SignalHandling::arm_give_back(posix::size_request(window_.before()), window_.set().rows,
+                                         window_.set().cols);
+  else
+    posix::SignalHandling::arm_give_back({}, 0, 0);
   posix::SignalHandling::arm(fds_.out(), fds_.in(), raw_.saved(), leave);
 }
 

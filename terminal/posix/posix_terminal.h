@@ -18,6 +18,7 @@
 #include "terminal/posix/size.h"
 #include "terminal/posix/system_clock.h"
 #include "terminal/posix/takeover.h"
+#include "terminal/posix/window_request.h"
 #include "terminal/render/renderer.h"
 #include "terminal/model/terminal.h"
 
@@ -25,8 +26,8 @@ namespace kalip {
 
 class PosixTerminal : public Terminal, private InputSource {
  public:
-  // Both standard input and standard output are terminals.
-  static bool standard_streams_are_terminals() { return posix::standard_streams_are_terminals(); }
+  // Standard input and standard output are both the same terminal.
+  static bool standard_streams_are_one_terminal() { return posix::standard_streams_are_one_terminal(); }
 
   // Takes the terminal over: descriptors, signal handlers, raw mode, the
   // renderer's start sequences and the keyboard protocol. Throws
@@ -85,6 +86,8 @@ class PosixTerminal : public Terminal, private InputSource {
   posix::Output out_;
   posix::ScreenHold screen_;
   posix::KeyboardProtocol protocol_;
+  // Given back first: the window's size, while the screen is still held.
+  posix::WindowRequest window_;
   posix::Size size_;
   bool resize_signalled_ = true;   // SIGWINCH reaches us: our controlling terminal
   bool notice_presented_ = false;  // the notice was presented at this size

@@ -1,6 +1,7 @@
 #include "terminal/posix/signals.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -66,6 +67,9 @@ struct Shared {
   termios modes{};
   char leave[512];
   std::size_t leave_len = 0;
+  char give_back[32];
+  std::size_t give_back_len = 0;
+  int give_back_rows = 0, give_back_cols = 0;
   // The crash handler's own stack: a crash may be the stack itself running
   // out, and the terminal must still be given back.
   alignas(16) char crash_stack[64 * 1024];
@@ -88,6 +92,10 @@ void on_signal(int sig) {
 void on_crash(int sig) {
   if (g.armed) {
     g.armed = 0;
+    winsize ws{};
+    if (g.give_back_len && ::ioctl(g.leave_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row == g.give_back_rows &&
+        ws.ws_col == g.give_back_cols)
+      write_fully(g.leave_fd, g.give_back, g.give_back_len, WriteLimits{});
     write_fully(g.leave_fd, g.leave, g.leave_len, WriteLimits{});
     ::tcsetattr(g.modes_fd, TCSANOW, &g.modes);
   }
@@ -123,8 +131,6 @@ SignalHandling::SignalHandling() {
     if (a == Action::Note || a == Action::End) sigaddset(&crash.sa_mask, sig);
   });
 
-  sigset_t blocked;
-  sigprocmask(SIG_SETMASK, nullptr, &blocked);
   for_each_handled([&](int sig, Action a) {
     g.noted[sig] = 0;
     struct sigaction old {};
@@ -135,7 +141,16 @@ SignalHandling::SignalHandling() {
     const struct sigaction& sa = a == Action::Crash ? crash : a == Action::Ignore ? ignore : note;
     if (::sigaction(sig, &sa, &g.old[sig]) == 0) g.installed[sig] = true;
   });
-  hangup_reaches_ = g.installed[SIGHUP] && !sigismember(&blocked, SIGHUP);
+  // A signal the parent blocked would never reach its handler: SIGTERM
+  // would not end the program, nor a resize be seen. Each one handled is
+  // let through; the ones left ignored stay as they were.
+  sigset_t handled;
+  sigemptyset(&handled);
+  for_each_handled([&](int sig, Action a) {
+    if (g.installed[sig] && a != Action::Ignore) sigaddset(&handled, sig);
+  });
+  sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+  hangup_reaches_ = g.installed[SIGHUP];
 }
 
 SignalHandling::~SignalHandling() {
@@ -187,6 +202,13 @@ void SignalHandling::arm(int out_fd, int modes_fd, const termios& modes, std::st
   g.modes = modes;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   g.armed = 1;
+}
+
+void SignalHandling::arm_give_back(std::string_view request, int rows, int cols) {
+  g.give_back_len = request.size() < sizeof g.give_back ? request.size() : 0;
+  std::memcpy(g.give_back, request.data(), g.give_back_len);
+  g.give_back_rows = rows;
+  g.give_back_cols = cols;
 }
 
 void SignalHandling::disarm() {

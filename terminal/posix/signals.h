@@ -13,7 +13,8 @@ namespace kalip::posix {
 
 class SignalHandling {
  public:
-  // Installs the handlers. Throws std::system_error.
+  // Installs the handlers and unblocks the signals they handle. Throws
+  // std::system_error.
   SignalHandling();
   // Puts back the dispositions found.
   ~SignalHandling();
@@ -28,13 +29,17 @@ class SignalHandling {
   static bool take(int sig);
   // The first ending signal noted and not taken, 0 for none.
   static int ending();
-  // A hang-up reaches the program (it was neither ignored nor blocked).
+  // A hang-up reaches the program (it was not ignored).
   bool hangup_reaches_us() const { return hangup_reaches_; }
 
   // What a crash handler writes to `out_fd` and the modes it sets on
   // `modes_fd` to give the terminal back; disarm() before changing them.
   static void arm(int out_fd, int modes_fd, const termios& modes, std::string_view leave);
   static void disarm();
+  // What the crash handler writes before `leave` where the window still
+  // has the size `rows` × `cols`: the request that gives it its old size.
+  // Empty: nothing. Set while disarmed.
+  static void arm_give_back(std::string_view request, int rows, int cols);
 
  private:
   int wake_read_ = -1;

@@ -20,7 +20,9 @@ namespace {
 
 using namespace render;
 
+// The notice of a window too small, and on its second row how to go on.
 constexpr std::string_view kNotice = "Pencere en az 80 × 25 olmalı";
+constexpr std::string_view kNoticeHint = "Pencereyi büyütün ya da terminali 25 satırla başlatın.";
 
 // The parts that draw one frame, in the colours of its palette.
 struct Painters {
@@ -145,7 +147,7 @@ struct Renderer::Impl {
   TermCaps caps;
   Geometry geometry;
   GlyphTable glyphs;
-  std::string notice;  // code page 857
+  std::string notice, hint;  // code page 857
 
   // What the terminal shows.
   Grid copy{};
@@ -158,7 +160,8 @@ struct Renderer::Impl {
   bool line_drawing_ever = false;  // G0 may have been switched
 
   explicit Impl(TermCaps c)
-      : caps(std::move(c)), glyphs(caps), notice(cp857::text(kNotice)), modes(caps) {
+      : caps(std::move(c)), glyphs(caps), notice(cp857::text(kNotice)),
+        hint(cp857::text(kNoticeHint)), modes(caps) {
     line_drawing_ever = glyphs.uses_line_drawing();
     reset_knowledge();
   }
@@ -176,9 +179,13 @@ struct Renderer::Impl {
     seq::sgr(out, "0");
     seq::erase_display(out);
     seq::cursor_position(out, 1, 1);
-    if (geometry.rows > 0)
-      for (std::size_t i = 0; i < notice.size() && static_cast<int>(i) < geometry.cols; ++i)
-        glyphs.write(static_cast<std::uint8_t>(notice[i]), st.g0, out);
+    const std::string* lines[] = {&notice, &hint};
+    for (int row = 1; row <= 2 && row <= geometry.rows; ++row) {
+      const std::string& line = *lines[row - 1];
+      if (row > 1) seq::cursor_position(out, row, 1);
+      for (std::size_t i = 0; i < line.size() && static_cast<int>(i) < geometry.cols; ++i)
+        glyphs.write(static_cast<std::uint8_t>(line[i]), st.g0, out);
+    }
     copy_known = false;
     G0 g0 = st.g0;
     st = State{};

@@ -33,11 +33,16 @@ class WebTerminal : public Terminal, private InputSource {
 
   // Clears the emulator for a new run; the next frame repaints in full.
   void start();
+  // Where a run has ended: the cursor shown again in the emulator's own
+  // shape and the colours reset, as a terminal is given back; the last
+  // screen stays.
+  void finish();
   // Throws away what was typed but not yet read.
   void drop_input();
 
  private:
   void flush_beep();
+  void tell_prompt(bool on);
 
   // The page's key data as the pump drives it.
   void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
@@ -51,6 +56,7 @@ class WebTerminal : public Terminal, private InputSource {
   InputPump pump_{*this, clock_};
   BeepGate beep_;
   std::string out_;
+  int prompt_ = -1;  // what the page was last told: 1 at a numeric prompt
 };
 
 }  // namespace kalip::web

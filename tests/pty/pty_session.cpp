@@ -116,6 +116,11 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   set_cloexec_nonblock(slave_, false);
   if (::tcgetattr(slave_, &initial_) != 0) fail("tcgetattr");
 
+  if (opt_.on_other_terminal != Options::Stream::Neither) {
+    if (::openpty(&other_master_, &other_slave_, nullptr, nullptr, &ws) != 0) fail("openpty");
+    set_cloexec_nonblock(other_master_, true);
+    set_cloexec_nonblock(other_slave_, false);
+  }
   int errpipe[2];
   if (::pipe2(errpipe, O_CLOEXEC) != 0) fail("pipe2");
   err_ = errpipe[0];
@@ -132,6 +137,7 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   if (!opt_.lang.empty()) env.push_back("LANG=" + opt_.lang);
   if (!opt_.locale_dir.empty()) env.push_back("LOCPATH=" + opt_.locale_dir);
   if (!opt_.colorterm.empty()) env.push_back("COLORTERM=" + opt_.colorterm);
+  env.insert(env.end(), opt_.env.begin(), opt_.env.end());
   for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "HOME", "TZ"})
     if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
   std::string lsan = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
@@ -142,6 +148,7 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   envp.push_back(nullptr);
   std::vector<std::string> args = opt_.wrapper;
   args.push_back(opt_.binary);
+  args.insert(args.end(), opt_.arguments.begin(), opt_.arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -157,8 +164,15 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   if (pid_ == 0) {
     ::setsid();
     if (opt_.controlling_terminal) ::ioctl(slave_, TIOCSCTTY, 0);
-    ::dup2(opt_.stdin_tty ? slave_ : devnull, 0);
-    ::dup2(opt_.stdout_tty ? slave_ : devnull, 1);
+    const bool other_in = opt_.on_other_terminal == Options::Stream::Input;
+    const bool other_out = opt_.on_other_terminal == Options::Stream::Output;
+    ::dup2(other_in ? other_slave_ : opt_.stdin_tty ? slave_ : devnull, 0);
+    ::dup2(other_out ? other_slave_ : opt_.stdout_tty ? slave_ : devnull, 1);
+    if (opt_.stdin_dev_tty) {
+      int tty = ::open("/dev/tty", O_RDWR);
+      if (tty < 0) ::_exit(126);
+      ::dup2(tty, 0);
+    }
     ::dup2(errpipe[1], 2);
     // Only the three standard descriptors: whatever runs the tests may
     // hand down more, and a limit on descriptors counts them.
@@ -166,6 +180,9 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &dfl, nullptr);
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    for (int sig : opt_.ignored_signals) ::sigaction(sig, &ign, nullptr);
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     rlimit core{0, 0};
     ::setrlimit(RLIMIT_CORE, &core);
@@ -202,6 +219,8 @@ Session::~Session() {
   }
   if (vt_) vterm_free(vt_);
   if (from_set_) ::iconv_close(static_cast<iconv_t>(from_set_));
+  if (other_master_ >= 0) ::close(other_master_);
+  if (other_slave_ >= 0) ::close(other_slave_);
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
   if (err_ >= 0) ::close(err_);
@@ -258,6 +277,16 @@ void Session::on_csi() {
         kbd_stack_.push_back(flags);
       else
         kbd_stack_.back() = flags;
+    }
+    return;
+  }
+  if (final == 't' && leader == 0 && !p.empty() && p[0] == 8) {
+    const int rows = p.size() > 1 && p[1] > 0 ? static_cast<int>(p[1]) : 0;
+    const int cols = p.size() > 2 && p[2] > 0 ? static_cast<int>(p[2]) : 0;
+    size_requests_.push_back({rows, cols});
+    if (opt_.obeys_size_requests) {
+      pending_resize_ = SizeRequest{rows, cols};
+      resize_due_ = Clock::now() + std::chrono::milliseconds(opt_.resize_delay_ms);
     }
     return;
   }
@@ -402,12 +431,18 @@ bool Session::pump(int timeout_ms) {
   bool got = false;
   auto start = Clock::now();
   for (;;) {
+    if (pending_resize_ && Clock::now() >= resize_due_) {
+      const SizeRequest r = *pending_resize_;
+      pending_resize_.reset();
+      resize(r.rows ? r.rows : rows_, r.cols ? r.cols : cols_);
+    }
     pollfd f[2] = {{master_, static_cast<short>(POLLIN | (to_child_.empty() ? 0 : POLLOUT)), 0},
                    {err_, POLLIN, 0}};
     int left = timeout_ms < 0 ? -1 : static_cast<int>(timeout_ms - ms_since(start));
     if (got || (left < 0 && timeout_ms >= 0)) left = 0;
     // Wake now and then to notice the child's end.
     int wait = left < 0 || left > 20 ? 20 : left;
+    if (pending_resize_) wait = wait > 5 ? 5 : wait;
     int r = ::poll(f, 2, master_ < 0 ? 0 : wait);
     if (r < 0 && errno != EINTR) fail("poll");
     if (r > 0 && master_ >= 0 && (f[0].revents & POLLIN)) {
@@ -649,6 +684,8 @@ bool Session::same_modes(const termios& a, const termios& b) {
 void Session::set_modes(const termios& t) { ::tcsetattr(slave_, TCSANOW, &t); }
 
 void Session::close_terminal() {
+  if (other_master_ >= 0) ::close(other_master_);
+  if (other_slave_ >= 0) ::close(other_slave_);
   if (master_ >= 0) ::close(master_);
   master_ = -1;
 }

@@ -349,19 +349,30 @@ TEST(RendererRoundTrip, InvalidateRepaintsWhateverTheTerminalHolds) {
 TEST(RendererRoundTrip, SmallTerminalShowsTheNotice) {
   struct Case {
     int rows, cols;
-    std::u32string first_row;
+    std::u32string first_row, second_row;  // cut at the window's edge
   };
-  const Case cases[] = {{24, 80, U"Pencere en az 80 × 25 olmalı"},
-                        {25, 79, U"Pencere en az 80 × 25 olmalı"},
-                        {1, 10, U"Pencere en"},
-                        {3, 1, U"P"}};
+  const std::u32string hint = U"Pencereyi büyütün ya da terminali 25 satırla başlatın.";
+  const Case cases[] = {{24, 80, U"Pencere en az 80 × 25 olmalı", hint},
+                        {25, 79, U"Pencere en az 80 × 25 olmalı", hint},
+                        {2, 30, U"Pencere en az 80 × 25 olmalı", U"Pencereyi büyütün ya da termin"},
+                        {1, 10, U"Pencere en", U""},
+                        {3, 1, U"P", U"P"}};
   Screen m = menu_screen();
   for (const Case& k : cases) {
     Rig rig(caps_of(TermCaps::Colour::TrueColour), k.rows, k.cols);
     rig.show(m);
     std::u32string row = rig.vt.row_text(1);
     EXPECT_EQ(row.substr(0, k.first_row.size()), k.first_row) << k.rows << "x" << k.cols;
-    EXPECT_EQ(rig.vt.cursor().row, 0);  // nothing wrapped or scrolled
+    // Nothing after either line: the rest of the window is blank.
+    EXPECT_EQ(row.find_first_not_of(U' ', k.first_row.size()), std::u32string::npos) << k.rows << "x" << k.cols;
+    if (k.rows >= 2) {
+      row = rig.vt.row_text(2);
+      EXPECT_EQ(row.substr(0, k.second_row.size()), k.second_row) << k.rows << "x" << k.cols;
+      EXPECT_EQ(row.find_first_not_of(U' ', k.second_row.size()), std::u32string::npos)
+          << k.rows << "x" << k.cols;
+    }
+    for (int r = 3; r <= k.rows; ++r) EXPECT_EQ(rig.vt.row_text(r).find_first_not_of(U' '), std::u32string::npos) << r;
+    EXPECT_EQ(rig.vt.cursor().row, std::min(k.rows, 2) - 1);  // nothing wrapped or scrolled
     EXPECT_FALSE(rig.vt.cursor_visible);
     // The program goes on; nothing more is written until the size is right.
     m.move(10, 10);
@@ -371,6 +382,31 @@ TEST(RendererRoundTrip, SmallTerminalShowsTheNotice) {
     rig.r.resize(25, 80);
     rig.show(m);
     EXPECT_TRUE(same(rig.vt, m));
+  }
+}
+
+// Each time the window becomes too small the notice is drawn again, however
+// often it has been shown before: shrink, grow, shrink, grow, shrink.
+TEST(RendererRoundTrip, EveryShrinkShowsTheNoticeAgain) {
+  const std::u32string notice = U"Pencere en az 80 × 25 olmalı";
+  Rig rig(caps_of(TermCaps::Colour::Indexed256), 25, 80);
+  Screen m = menu_screen();
+  rig.show(m);
+  for (auto [rows, cols] : {std::pair{24, 80}, std::pair{25, 80}, std::pair{20, 60},
+                            std::pair{25, 80}, std::pair{25, 79}, std::pair{30, 90},
+                            std::pair{24, 80}}) {
+    rig.vt.resize(rows, cols);
+    rig.r.resize(rows, cols);
+    rig.show(m);
+    if (rows < 25 || cols < 80) {
+      EXPECT_EQ(rig.vt.row_text(1).substr(0, notice.size()), notice) << rows << "x" << cols;
+      // The cropped menu is gone.
+      for (int r = 2; r <= rows; ++r)
+        EXPECT_EQ(rig.vt.row_text(r).find(U"KALIP"), std::u32string::npos)
+            << rows << "x" << cols << " row " << r;
+    } else {
+      EXPECT_TRUE(same(rig.vt, m, Expect::Near256)) << rows << "x" << cols;
+    }
   }
 }
 
