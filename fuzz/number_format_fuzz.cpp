@@ -1,4 +1,5 @@
-// Prints the single value made of four input bytes. Beyond not crashing:
+// Prints the single value made of four input bytes (an infinity or a NaN
+// must fail with Overflow). Beyond not crashing:
 // the text has the shape of a printed number (sign position, 1 to 7
 // significant digits, fixed or exponent form, one trailing blank), it reads
 // back close to the value, and printing what was read gives the same text
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "numbers/number.h"
+#include "terminal/model/run_time_error.h"
 #include "fuzz/number_fuzz_check.h"
 
 using number_fuzz::check;
@@ -65,7 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4) return 0;
   float f;
   std::memcpy(&f, data, sizeof f);
-  if (!std::isfinite(f)) return 0;
+  if (!std::isfinite(f)) {
+    // No text: the arithmetic's Overflow.
+    bool overflow = false;
+    try {
+      (void)kalip::format_number(f);
+    } catch (const kalip::RunTimeError& e) {
+      overflow = e.number == kalip::kOverflow;
+    }
+    check(overflow, "a non-finite value fails with Overflow", "");
+    return 0;
+  }
   const std::string t = kalip::format_number(f);
   check_shape(f, t);
 

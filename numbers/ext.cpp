@@ -35,6 +35,11 @@ long double to_extended(long double r) {
 #endif
 }
 
+bool fits_single(long double v) {
+  static const long double kSingleLimit = std::ldexp(1.0L, 128) - std::ldexp(1.0L, 103);
+  return std::isfinite(v) && std::fabs(v) < kSingleLimit;
+}
+
 Ext operator+(Ext a, Ext b) {
   check_operand(a.v_);
   check_operand(b.v_);
@@ -74,11 +79,9 @@ Ext sqrt(Ext a) {
 
 float Ext::to_single() const {
   check_operand(v_);
-  // The conversion rounds to nearest, ties to even, in one step; a finite
-  // value that becomes infinite lies beyond the single range.
-  const float f = static_cast<float>(v_);
-  if (std::isinf(f)) fail(kOverflow);
-  return f;
+  if (!fits_single(v_)) fail(kOverflow);
+  // Rounds to nearest, ties to even, in one step.
+  return static_cast<float>(v_);
 }
 
 }  // namespace kalip

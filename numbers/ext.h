@@ -37,4 +37,10 @@ class Ext {
 // machine computes the same bits.
 long double to_extended(long double v);
 
+// Whether `v` becomes a finite single value when rounded to nearest: it is
+// finite and below the point halfway between the largest single value and
+// 2^128 (that tie rounds up, to 2^128). Only such a value may be converted
+// to float at all; every conversion to single precision asks this first.
+bool fits_single(long double v);
+
 }  // namespace kalip

@@ -8,6 +8,7 @@
 #include "terminal/model/run_time_error.h"
 #include "console/console.h"
 #include "numbers/error_report.h"
+#include "numbers/ext.h"
 #include "console/line_editor.h"
 #include "numbers/number.h"
 
@@ -130,10 +131,7 @@ int read_line(const std::string& line, float& value) {
   if (r.error != 0) return r.error;
   for (std::size_t i = r.end; i < line.size(); ++i)
     if (line[i] != ' ') return -1;
-  // Magnitudes from halfway between the largest single and 2^128 up round
-  // to infinity.
-  static const double kSingleLimit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
-  if (std::fabs(r.value) >= kSingleLimit) return kOverflow;
+  if (!fits_single(r.value)) return kOverflow;
   value = static_cast<float>(r.value);
   return 0;
 }

@@ -15,6 +15,7 @@ namespace kalip {
 // Number format
 
 std::string format_number(float v) {
+  if (!std::isfinite(v)) throw RunTimeError{kOverflow};
   if (v == 0) return " 0 ";
   std::string out(1, std::signbit(v) ? '-' : ' ');
 

@@ -12,6 +12,8 @@ class Screen;
 
 // The printed text of a single-precision value: the sign position ("-" or
 // a blank), the digits in fixed or exponent form, and one trailing blank.
+// An infinity or a NaN has no text: the arithmetic stops those first, and
+// one that gets here all the same throws RunTimeError{6} (Overflow).
 std::string format_number(float v);
 
 // Prints the value's text with the fit check applied to the whole text.

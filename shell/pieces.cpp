@@ -128,7 +128,8 @@ Next input_screen(Console& console, Numbers& numbers, const Calculation& calc) {
   return Next::result(calc);
 }
 
-Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc) {
+Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc,
+                   const std::function<void()>& drawn) {
   constexpr int kColumn = 26;
   Screen& s = console.screen();
   s.clear();
@@ -139,6 +140,7 @@ Next result_screen(Console& console, const Numbers& numbers, const Calculation& 
     continue_notice(s);
   title_box(s, kColumn, calc.shown_result_title());
   result_box(s, numbers, calc);
+  if (drawn) drawn();
   result_wait(console, calc.wait_seconds);
   return Next::to(*calc.back);
 }

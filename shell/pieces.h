@@ -3,6 +3,7 @@
 // and name the next screen.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,7 +49,9 @@ void result_wait(Console& console, int seconds);
 // The screens.
 Next menu_screen(Console& console, Numbers& numbers, const Menu& menu);
 Next input_screen(Console& console, Numbers& numbers, const Calculation& calc);
-Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc);
+// `drawn`, if given, is called once the screen is drawn, before its wait.
+Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc,
+                   const std::function<void()>& drawn = {});
 Next opening_screen(Console& console);
 [[noreturn]] void closing_screen(Console& console);
 

@@ -6,7 +6,8 @@
 
 namespace kalip::shell {
 
-Next run_screen(Console& console, Numbers& numbers, const Menu& main_menu, const Next& screen) {
+Next run_screen(Console& console, Numbers& numbers, const Menu& main_menu, const Next& screen,
+                RecordObserver* observer) {
   switch (screen.kind) {
     case Next::Kind::Frame:
       switch (screen.frame) {
@@ -17,17 +18,23 @@ Next run_screen(Console& console, Numbers& numbers, const Menu& main_menu, const
       break;
     case Next::Kind::Menu: return menu_screen(console, numbers, *screen.menu);
     case Next::Kind::Input: return input_screen(console, numbers, *screen.calc);
-    case Next::Kind::Result: return result_screen(console, numbers, *screen.calc);
+    case Next::Kind::Result:
+      if (!observer) return result_screen(console, numbers, *screen.calc);
+      return result_screen(console, numbers, *screen.calc, [&] {
+        observer->calculated(
+            account_of(main_menu, *screen.calc, numbers, console.clock().local_now()));
+      });
     case Next::Kind::End: break;
   }
   console.present();
   throw ProgramEnd{0};
 }
 
-void run(Console& console, Numbers& numbers, const Menu& main_menu, Next start) {
+void run(Console& console, Numbers& numbers, const Menu& main_menu, Next start,
+         RecordObserver* observer) {
   try {
     // One screen at a time: each names the next, nothing nests.
-    for (Next n = start;;) n = run_screen(console, numbers, main_menu, n);
+    for (Next n = start;;) n = run_screen(console, numbers, main_menu, n, observer);
   } catch (const RunTimeError& error) {
     error_report(console, error);
   }

@@ -4,17 +4,19 @@
 
 #include "console/console.h"
 #include "screens/screens.h"
+#include "shell/record.h"
 
 namespace kalip::shell {
 
 // Draws and runs one screen and names the next one; Frame::MainMenu runs
 // `main_menu`. A run-time error of a formula or a menu key comes out as
-// RunTimeError.
-Next run_screen(Console& console, Numbers& numbers, const Menu& main_menu, const Next& screen);
+// RunTimeError. A result screen, once drawn, is told to `observer`.
+Next run_screen(Console& console, Numbers& numbers, const Menu& main_menu, const Next& screen,
+                RecordObserver* observer = nullptr);
 
 // Runs screens from `start` until the program ends: the closing screen, or
 // a run-time error (reported here). Always ends by throwing ProgramEnd.
 [[noreturn]] void run(Console& console, Numbers& numbers, const Menu& main_menu,
-                      Next start = Next::to(Frame::Opening));
+                      Next start = Next::to(Frame::Opening), RecordObserver* observer = nullptr);
 
 }  // namespace kalip::shell

@@ -73,10 +73,10 @@ const shell::Menu menu{
 const shell::Calculation neutral_radius{
     .name = "neutral-axis radius",
     .input_title = shell::title<"TARAFSIZ EKSEN RADÜSÜ">(7),
-    .prompts = {{12, "DIŞ BÜKÜM RADÜSÜ :", neutral_in::outer_radius},
-                {13, "KATSAYI          :", neutral_in::coefficient},
-                {14, "SAÇ KALINLIĞI    :", neutral_in::thickness}},
-    .result_box = shell::result<"TARAFSIZ EKSEN RADÜSÜ :">(10, neutral_axis_radius),
+    .prompts = {{12, "DIŞ BÜKÜM RADÜSÜ :", neutral_in::outer_radius, "mm"},
+                {13, "KATSAYI          :", neutral_in::coefficient, ""},
+                {14, "SAÇ KALINLIĞI    :", neutral_in::thickness, "mm"}},
+    .result_box = shell::result<"TARAFSIZ EKSEN RADÜSÜ :">(10, {neutral_axis_radius, "mm"}),
     .back = &menu,
     .location = shell::location(0x5E01, 0x0000),
 };
@@ -84,9 +84,9 @@ const shell::Calculation neutral_radius{
 const shell::Calculation developed_length{
     .name = "developed length",
     .input_title = shell::title<"AÇILIM BOYU">(7),
-    .prompts = {{12, "YUVARLAMAYA GİREN PARÇA BOYU    :", developed_in::curled},
-                {13, "YUVARLAMAYA GİRMEYEN PARÇA BOYU :", developed_in::not_curled}},
-    .result_box = shell::result<"AÇILIM BOYU :">(10, developed),
+    .prompts = {{12, "YUVARLAMAYA GİREN PARÇA BOYU    :", developed_in::curled, "mm"},
+                {13, "YUVARLAMAYA GİRMEYEN PARÇA BOYU :", developed_in::not_curled, "mm"}},
+    .result_box = shell::result<"AÇILIM BOYU :">(10, {developed, "mm"}),
     .back = &menu,
     .location = shell::location(0x5E02, 0x0000),
 };
@@ -94,11 +94,11 @@ const shell::Calculation developed_length{
 const shell::Calculation force{
     .name = "curling force",
     .input_title = shell::title<"YUVARLAMA KUVVETİ">(7),
-    .prompts = {{12, "YUVARLAMA GENİŞLİĞİ   :", force_in::width},
-                {13, "TARAFSIZ EKSEN RADÜSÜ :", force_in::neutral_radius},
-                {14, "SAÇ KALINLIĞI         :", force_in::thickness},
-                {15, "ÇEKME DAYANIMI        :", force_in::tensile_strength}},
-    .result_box = shell::result<"YUVARLAMA KUVVETİ :">(10, curling_force),
+    .prompts = {{12, "YUVARLAMA GENİŞLİĞİ   :", force_in::width, "mm"},
+                {13, "TARAFSIZ EKSEN RADÜSÜ :", force_in::neutral_radius, "mm"},
+                {14, "SAÇ KALINLIĞI         :", force_in::thickness, "mm"},
+                {15, "ÇEKME DAYANIMI        :", force_in::tensile_strength, "kg/mm²"}},
+    .result_box = shell::result<"YUVARLAMA KUVVETİ :">(10, {curling_force, "kg"}),
     .back = &menu,
     .location = shell::location(0x5E03, 0x0000),
 };
@@ -106,9 +106,9 @@ const shell::Calculation force{
 const shell::Calculation entering_length{
     .name = "length entering the curl",
     .input_title = shell::title<"YUVARLAMAYA GİREN BOY">(7),
-    .prompts = {{12, "TARAFSIZ EKSEN RADÜSÜ :", entering_in::neutral_radius},
-                {13, "YUVARLAMA AÇISI       :", entering_in::angle}},
-    .result_box = shell::result<"YUVARLAMAYA GİREN BOY :">(10, entering),
+    .prompts = {{12, "TARAFSIZ EKSEN RADÜSÜ :", entering_in::neutral_radius, "mm"},
+                {13, "YUVARLAMA AÇISI       :", entering_in::angle, "°"}},
+    .result_box = shell::result<"YUVARLAMAYA GİREN BOY :">(10, {entering, "mm"}),
     .back = &menu,
     .location = shell::location(0x5E04, 0x0000),
 };

@@ -63,14 +63,14 @@ Ext punch_length_free(shell::Inputs in) { return punch_length(in, 9.859601f); }
 Ext punch_length_guided(shell::Inputs in) { return punch_length(in, 19.719202f); }
 
 const std::vector<shell::Prompt> kClearancePrompts = {
-    {11, "KESME MUKAVEMETİ (KG/MM²) :", clearance_in::shear_strength},
-    {12, "SAÇ KALINLIĞI             :", clearance_in::thickness},
+    {11, "KESME MUKAVEMETİ (KG/MM²) :", clearance_in::shear_strength, "kg/mm²"},
+    {12, "SAÇ KALINLIĞI             :", clearance_in::thickness, "mm"},
 };
 
 const std::vector<shell::Prompt> kPunchPrompts = {
-    {11, "KESME KUVVETİ (KG)      :", punch_in::force},
-    {12, "ELASTİKİYET MODÜLÜ (21500 KG/MM²) :", punch_in::elastic_modulus},
-    {13, "ATALET MOMENTİ (MM4) :", punch_in::moment_of_inertia},
+    {11, "KESME KUVVETİ (KG)      :", punch_in::force, "kg"},
+    {12, "ELASTİKİYET MODÜLÜ (21500 KG/MM²) :", punch_in::elastic_modulus, "kg/mm²"},
+    {13, "ATALET MOMENTİ (MM4) :", punch_in::moment_of_inertia, "mm⁴"},
 };
 
 }  // namespace
@@ -113,7 +113,7 @@ const shell::Calculation clearance_thin{
     .input_title = shell::title<"KESME BOŞLUĞU">(7),
     .prompts = kClearancePrompts,
     .plain = true,
-    .result_box = shell::result<"Kesme Boşluğu :">(10, clearance_up_to_3mm),
+    .result_box = shell::result<"Kesme Boşluğu :">(10, {clearance_up_to_3mm, "mm"}),
     .back = &clearance_menu,
     .location = shell::location(0x1A2B, 0x0310),
 };
@@ -123,7 +123,7 @@ const shell::Calculation clearance_thick{
     .input_title = shell::title<"KESME BOŞLUĞU">(7),
     .prompts = kClearancePrompts,
     .plain = true,
-    .result_box = shell::result<"Kesme Boşluğu :">(10, clearance_above_3mm),
+    .result_box = shell::result<"Kesme Boşluğu :">(10, {clearance_above_3mm, "mm"}),
     .back = &clearance_menu,
     .location = shell::location(0x1A2B, 0x0320),
 };
@@ -131,20 +131,20 @@ const shell::Calculation clearance_thick{
 const shell::Calculation cutting_force{
     .name = "cutting and stripping force",
     .input_title = shell::title<19, "  KESME HESAPLARI">(7),
-    .prompts = {{11, "SAÇ KALINLIĞI     :", force_in::thickness},
-                {12, "1. K E N A R      :", force_in::edge1},
-                {13, "2. K E N A R      :", force_in::edge2},
-                {14, "3. K E N A R      :", force_in::edge3},
-                {15, "4. K E N A R      :", force_in::edge4},
-                {16, "5. K E N A R      :", force_in::edge5},
-                {17, "TOPLAM  K E N A R :", force_in::total_edge}},
+    .prompts = {{11, "SAÇ KALINLIĞI     :", force_in::thickness, "mm"},
+                {12, "1. K E N A R      :", force_in::edge1, "mm"},
+                {13, "2. K E N A R      :", force_in::edge2, "mm"},
+                {14, "3. K E N A R      :", force_in::edge3, "mm"},
+                {15, "4. K E N A R      :", force_in::edge4, "mm"},
+                {16, "5. K E N A R      :", force_in::edge5, "mm"},
+                {17, "TOPLAM  K E N A R :", force_in::total_edge, "mm"}},
     .plain = true,
     .result_title = shell::title<21, "   KESME HESAPLARI">(7),
     // The only screen with the wait notice; its line ends on row 25 scroll
     // the result header up to rows 2 and 3.
     .notice = shell::Notice::Wait,
     .result_box = shell::results<20, " KESME KUVVETİ  :", " SIYIRMA KUVVETİ:">(
-        10, {cutting_force_kg, stripping_force_kg}),
+        10, {{{cutting_force_kg, "kg"}, {stripping_force_kg, "kg"}}}),
     .wait_seconds = 20,
     .back = &menu,
     .location = shell::location(0x1A2B, 0x0330),
@@ -155,7 +155,7 @@ const shell::Calculation punch_free{
     .input_title = shell::title<15, " ZIMBA BOYU">(7),
     .prompts = kPunchPrompts,
     .result_title = shell::title<"ZIMBA BOYU">(7),
-    .result_box = shell::result<"Zımba Boyu  :">(10, punch_length_free),
+    .result_box = shell::result<"Zımba Boyu  :">(10, {punch_length_free, "mm"}),
     .back = &punch_menu,
     .location = shell::location(0x1A2B, 0x0340),
 };
@@ -164,7 +164,7 @@ const shell::Calculation punch_guided{
     .name = "punch length, punch in a bushing",
     .input_title = shell::title<"ZIMBA BOYU">(7),
     .prompts = kPunchPrompts,
-    .result_box = shell::result<"Zımba Boyu  :">(10, punch_length_guided),
+    .result_box = shell::result<"Zımba Boyu  :">(10, {punch_length_guided, "mm"}),
     .back = &punch_menu,
     .location = shell::location(0x1A2B, 0x0350),
 };

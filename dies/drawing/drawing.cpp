@@ -87,9 +87,9 @@ const shell::Menu menu{
 const shell::Calculation draws{
     .name = "number of draws",
     .input_title = shell::title<"ÇEKME SAYISI">(7),
-    .prompts = {{11, "ÇEKİLECEK YÜKSEKLİK  :", draws_in::height},
-                {12, "ÇEKİLECEK ÇAP        :", draws_in::diameter}},
-    .result_box = shell::result<"Çekme Sayısı :">(10, number_of_draws),
+    .prompts = {{11, "ÇEKİLECEK YÜKSEKLİK  :", draws_in::height, "mm"},
+                {12, "ÇEKİLECEK ÇAP        :", draws_in::diameter, "mm"}},
+    .result_box = shell::result<"Çekme Sayısı :">(10, {number_of_draws, ""}),
     .back = &menu,
     .location = shell::location(0x3C01, 0x0000),
 };
@@ -97,8 +97,8 @@ const shell::Calculation draws{
 const shell::Calculation clearance{
     .name = "drawing clearance",
     .input_title = shell::title<"ÇEKME BOŞLUĞU">(7),
-    .prompts = {{12, "SAÇ KALINLIĞI :", clearance_in::thickness}},
-    .result_box = shell::result<"Çekme Boşluğu :">(10, drawing_clearance),
+    .prompts = {{12, "SAÇ KALINLIĞI :", clearance_in::thickness, "mm"}},
+    .result_box = shell::result<"Çekme Boşluğu :">(10, {drawing_clearance, "mm"}),
     .back = &menu,
     .location = shell::location(0x3C02, 0x0000),
 };
@@ -106,10 +106,10 @@ const shell::Calculation clearance{
 const shell::Calculation blank_holder{
     .name = "blank-holder force",
     .input_title = shell::title<"SAÇI TUTMA KUVVETİ">(7),
-    .prompts = {{11, "PUL ÇAPI     (CM):", blank_holder_in::blank_diameter},
-                {12, "ZIMBA ÇAPI   (CM):", blank_holder_in::punch_diameter},
-                {13, "YÜZEY BASINCI(KG):", blank_holder_in::surface_pressure}},
-    .result_box = shell::result<"Saçı Tutma Kuvveti :">(10, blank_holder_force),
+    .prompts = {{11, "PUL ÇAPI     (CM):", blank_holder_in::blank_diameter, "cm"},
+                {12, "ZIMBA ÇAPI   (CM):", blank_holder_in::punch_diameter, "cm"},
+                {13, "YÜZEY BASINCI(KG):", blank_holder_in::surface_pressure, "kg/cm²"}},
+    .result_box = shell::result<"Saçı Tutma Kuvveti :">(10, {blank_holder_force, "kg"}),
     .back = &menu,
     .location = shell::location(0x3C03, 0x0000),
 };
@@ -120,10 +120,10 @@ const shell::Calculation speed{
     .name = "drawing speed",
     .input_column = 15,
     .input_title = shell::title<"ÇEKME HIZI">(7),
-    .prompts = {{11, "KIRANK MİLİ'NİN DEVİR SAYISI (DEV/DAK)               :", speed_in::crank_speed},
-                {12, "ÇEKMEYE BAŞLANILAN YERDEN ALT ÖLÜ NOKTAYA OLAN MESAFE:", speed_in::drawing_distance},
-                {13, "KURS YÜKSEKLİĞİ                                      :", speed_in::stroke}},
-    .result_box = shell::result<"Çekme Hızı (MM/SN) :">(10, drawing_speed),
+    .prompts = {{11, "KIRANK MİLİ'NİN DEVİR SAYISI (DEV/DAK)               :", speed_in::crank_speed, "dev/dak"},
+                {12, "ÇEKMEYE BAŞLANILAN YERDEN ALT ÖLÜ NOKTAYA OLAN MESAFE:", speed_in::drawing_distance, "mm"},
+                {13, "KURS YÜKSEKLİĞİ                                      :", speed_in::stroke, "mm"}},
+    .result_box = shell::result<"Çekme Hızı (MM/SN) :">(10, {drawing_speed, "mm/s"}),
     .back = &menu,
     .location = shell::location(0x3C04, 0x0000),
 };
@@ -131,9 +131,9 @@ const shell::Calculation speed{
 const shell::Calculation blank_diameter{
     .name = "blank diameter",
     .input_title = shell::title<"İLKEL AÇILIM">(7),
-    .prompts = {{11, "İSTENEN ÇAP       :", blank_in::diameter},
-                {12, "İSTENEN YÜKSEKLİK :", blank_in::height}},
-    .result_box = shell::result<"İlkel Açılım :">(10, blank_diameter_of),
+    .prompts = {{11, "İSTENEN ÇAP       :", blank_in::diameter, "mm"},
+                {12, "İSTENEN YÜKSEKLİK :", blank_in::height, "mm"}},
+    .result_box = shell::result<"İlkel Açılım :">(10, {blank_diameter_of, "mm"}),
     .back = &menu,
     .location = shell::location(0x3C05, 0x0000),
 };

@@ -36,11 +36,11 @@ const shell::Menu menu{
 const shell::Calculation force{
     .name = "flanging force",
     .input_title = shell::title<"KENARLAMA KUVVETİ">(7),
-    .prompts = {{12, "SAÇ KALINLIĞI           :", force_in::thickness},
-                {13, "ORTALAMA KENARLAMA ÇAPI :", force_in::mean_diameter},
-                {14, "DELME ÇAPI              :", force_in::hole_diameter},
-                {15, "ÇEKME DAYANIMI          :", force_in::tensile_strength}},
-    .result_box = shell::result<"KENARLAMA KUVVETİ :">(10, flanging_force),
+    .prompts = {{12, "SAÇ KALINLIĞI           :", force_in::thickness, "mm"},
+                {13, "ORTALAMA KENARLAMA ÇAPI :", force_in::mean_diameter, "mm"},
+                {14, "DELME ÇAPI              :", force_in::hole_diameter, "mm"},
+                {15, "ÇEKME DAYANIMI          :", force_in::tensile_strength, "kg/mm²"}},
+    .result_box = shell::result<"KENARLAMA KUVVETİ :">(10, {flanging_force, "kg"}),
     .back = &menu,
     .location = shell::location(0x4D01, 0x0000),
 };

@@ -175,5 +175,44 @@ TEST(ExtTest, RoundingToSingleIsToNearestTiesToEven) {
   EXPECT_EQ(error_of([&] { (void)Ext::raw(in_ext(tie)).to_single(); }), 6);
 }
 
+// One range check for every conversion to single precision: the value is
+// finite and rounds to a finite single. to_single() converts exactly those
+// and fails the rest with Overflow.
+TEST(ExtTest, TheSingleRangeCheckDecidesEveryConversion) {
+  struct Case {
+    const char* name;
+    long double v;
+    bool fits;
+  };
+  const long double max = FLT_MAX;
+  const long double tie = max + std::ldexp(1.0L, 103);  // halfway to 2^128
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const Case cases[] = {
+      {"zero", 0.0L, true},
+      {"the smallest denormal", std::ldexp(1.0L, -149), true},
+      {"below the smallest denormal", std::ldexp(1.0L, -200), true},
+      {"the largest single", max, true},
+      {"just below the tie", tie - std::ldexp(1.0L, 64), true},
+      {"the tie", tie, false},
+      {"minus the tie", -tie, false},
+      {"minus just below the tie", -(tie - std::ldexp(1.0L, 64)), true},
+      {"2^128", std::ldexp(1.0L, 128), false},
+      {"1e300", 1e300L, false},
+      {"infinity", inf, false},
+      {"minus infinity", -inf, false},
+      {"NaN", std::numeric_limits<long double>::quiet_NaN(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long double v = in_ext(c.v);
+    EXPECT_EQ(fits_single(v), c.fits);
+    float r = 0;
+    EXPECT_EQ(error_of([&] { r = Ext::raw(v).to_single(); }), c.fits ? 0 : 6);
+    if (c.fits) {
+      EXPECT_TRUE(std::isfinite(r));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kalip

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "numbers/number.h"
+#include "terminal/model/run_time_error.h"
 #include "terminal/model/screen.h"
 
 namespace kalip {
@@ -213,6 +215,23 @@ std::string reference_format(float v) {
     body += xs;
   }
   return std::string(negative ? "-" : " ") + body + " ";
+}
+
+// The arithmetic never lets one through; one that comes all the same is
+// the arithmetic's Overflow, not a text read from past a buffer.
+TEST(NumberFormatTest, NonFiniteValuesHaveNoTextAndFailWithOverflow) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float v : {inf, -inf, std::numeric_limits<float>::quiet_NaN(),
+                  -std::numeric_limits<float>::quiet_NaN(), from_bits(0x7F800001u)}) {
+    SCOPED_TRACE(v);
+    int error = 0;
+    try {
+      (void)format_number(in(v));
+    } catch (const RunTimeError& e) {
+      error = e.number;
+    }
+    EXPECT_EQ(error, 6);
+  }
 }
 
 TEST(NumberFormatTest, ReferenceAgreesWithTheTable) {

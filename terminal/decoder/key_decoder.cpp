@@ -32,7 +32,7 @@ void KeyDecoder::feed(const std::uint8_t* data, std::size_t n,
 }
 
 bool KeyDecoder::lone_esc() const {
-  if (scanner_.protocol() || scanner_.inside()) return false;
+  if (scanner_.protocol() || scanner_.inside() || awaiting_answers_) return false;
   return (pending_.size() == 1 && pending_[0] == kEsc) ||
          (pending_.size() == 2 && pending_[0] == kEsc && pending_[1] == kEsc);
 }

@@ -31,7 +31,8 @@ class KeyDecoder {
   // must be resolved, or kNoDeadline: kEscTimeoutUs after the last bytes
   // for a lone Esc (or Esc Esc), kSequenceTimeoutUs for anything begun.
   // Under the keyboard protocol the Esc key comes as CSI 27 u, so there a
-  // lone ESC byte has begun a sequence too.
+  // lone ESC byte has begun a sequence too; so it has while answers are
+  // awaited.
   std::int64_t deadline() const;
   // Resolves what is held back once the deadline has passed (earlier it
   // does nothing): a lone Esc gives the Esc key, Esc Esc gives Alt+Esc,
@@ -43,6 +44,12 @@ class KeyDecoder {
   // bodies of terminal strings (OSC, DCS, SOS, PM, APC) are thrown away as
   // they come, however long, and never held.
   std::size_t held_back() const { return pending_.size(); }
+
+  // While on, answers to queries are awaited: a lone ESC byte may begin
+  // one and waits as long as any begun sequence does (over a slow line an
+  // answer's ESC may come well before the rest). Off again, a lone ESC
+  // still held is the Esc key once its short wait from its arrival is up.
+  void set_awaiting_answers(bool on) { awaiting_answers_ = on; }
 
   // The terminal's answers to the start-up queries since the last call.
   using Reply = KeyReply;
@@ -59,6 +66,7 @@ class KeyDecoder {
   KeyScanner scanner_;
   std::vector<std::uint8_t> pending_;  // a token cut short, up to its end
   std::int64_t pending_since_ = 0;
+  bool awaiting_answers_ = false;
 };
 
 }  // namespace kalip

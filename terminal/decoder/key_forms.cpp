@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "terminal/model/cp857.h"
 #include "terminal/decoder/key_table.h"
+#include "terminal/model/pc_keys.h"
 
 namespace kalip::keyform {
 
@@ -11,11 +11,9 @@ using namespace keytable;  // the named keys
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-
-struct Mods {
-  bool shift = false, alt = false, ctrl = false, caps = false;
-  bool other = false;  // super, hyper: no PC key has them
+// The PC modifiers, and Caps Lock, which the keyboard protocol reports.
+struct Mods : pc::Modifiers {
+  bool caps = false;  // caps lock, num lock: states, not modifiers
 };
 
 // The modifiers of a parameter value, 1 + bits; the keyboard protocol
@@ -50,27 +48,6 @@ Mods with(Mods m, std::uint8_t bits) {
   return m;
 }
 
-// The editing pad's scan codes, plain, with Ctrl and with Alt, in the order
-// of the named keys.
-constexpr std::uint8_t kNavPlain[10] = {scan::kUp,     scan::kDown,
-                                        scan::kLeft,   scan::kRight,
-                                        scan::kHome,   scan::kEnd,
-                                        scan::kPageUp, scan::kPageDown,
-                                        scan::kInsert, scan::kDelete};
-constexpr std::uint8_t kNavCtrl[10] = {
-    scan::kCtrlUp,     scan::kCtrlDown,     scan::kCtrlLeft,
-    scan::kCtrlRight,  scan::kCtrlHome,     scan::kCtrlEnd,
-    scan::kCtrlPageUp, scan::kCtrlPageDown, scan::kCtrlInsert,
-    scan::kCtrlDelete};
-constexpr std::uint8_t kNavAlt[10] = {
-    scan::kAltUp,     scan::kAltDown,     scan::kAltLeft,   scan::kAltRight,
-    scan::kAltHome,   scan::kAltEnd,      scan::kAltPageUp, scan::kAltPageDown,
-    scan::kAltInsert, scan::kAltDelete};
-
-bool is_ascii_letter(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 char32_t shifted_letter(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
   switch (c) {
@@ -86,94 +63,6 @@ char32_t shifted_letter(char32_t c) {
 
 bool is_letter_with_case(char32_t c) { return shifted_letter(c) != c; }
 
-InputEvent named_key(int k, const Mods& m) {
-  if (k == kBegin) return InputEvent::key_down();  // gives nothing
-  if (m.other) return kUnknownKey;
-  if (k < kFn1) {
-    // A PC keyboard ignores Shift on these keys.
-    if (m.ctrl && m.alt) return kUnknownKey;
-    if (m.ctrl) return ext(kNavCtrl[k]);
-    if (m.alt) return ext(kNavAlt[k]);
-    return ext(kNavPlain[k]);
-  }
-  if (k < kBackTab) {
-    const int f = k - kFn1;  // 0..11
-    if (int{m.shift} + int{m.ctrl} + int{m.alt} > 1) return kUnknownKey;
-    // F11 and F12 come after the others, in pairs: 133 134, 135 136 ...
-    if (f >= 10) {
-      const std::uint8_t base = m.alt     ? scan::kAltF11
-                                : m.ctrl  ? scan::kCtrlF11
-                                : m.shift ? scan::kShiftF11
-                                          : scan::kF11;
-      return ext(static_cast<std::uint8_t>(base + (f - 10)));
-    }
-    const std::uint8_t base = m.alt     ? scan::kAltF1
-                              : m.ctrl  ? scan::kCtrlF1
-                              : m.shift ? scan::kShiftF1
-                                        : scan::kF1;
-    return ext(static_cast<std::uint8_t>(base + f));
-  }
-  // Shift+Tab
-  if (m.ctrl || m.alt) return kUnknownKey;
-  return ext(scan::kShiftTab);
-}
-
-// A character key with modifiers. Nothing for a control character (a
-// terminal's text never becomes raw control codes).
-std::optional<InputEvent> char_key(char32_t c, const Mods& m) {
-  if (m.other) return kUnknownKey;
-  if (m.ctrl && m.alt) return kUnknownKey;
-  if (m.alt) {
-    if (is_ascii_letter(c)) return ext(scan::alt_letter(static_cast<char>(c)));
-    if (c >= '1' && c <= '9')
-      return ext(static_cast<std::uint8_t>(scan::kAlt1 + (c - '1')));
-    if (c == '0') return ext(static_cast<std::uint8_t>(scan::kAlt1 + 9));
-    if (c == '-') return ext(scan::kAltMinus);
-    if (c == '=') return ext(scan::kAltEquals);
-    return ext(scan::kAltOther);
-  }
-  if (m.ctrl) {
-    if (is_ascii_letter(c)) return ch(static_cast<std::uint8_t>(c & 0x1Fu));
-    switch (c) {
-      case ' ': case '@': case '2': return ext(3);  // the NUL character key
-      case '[': return ch(27);
-      case '\\': return ch(28);
-      case ']': return ch(29);
-      case '^': case '6': return ch(30);
-      case '_': case '-': return ch(31);
-      default: return kUnknownKey;
-    }
-  }
-  if (c < 32 || (c >= 127 && c < 160)) return std::nullopt;
-  if (c < 127) return ch(static_cast<std::uint8_t>(c));
-  const int code = cp857::from_unicode(c);
-  if (code < 0) return kUnknownKey;
-  return ch(static_cast<std::uint8_t>(code));
-}
-
-// Enter, Tab, Backspace and Esc with the modifiers a PC keyboard tells
-// apart on them.
-struct EditingKey {
-  InputEvent plain, shift, ctrl, alt, ctrl_alt;
-};
-constexpr EditingKey kEnterKey{ch(13), ch(13), ch(10), ext(scan::kAltEnter),
-                               ext(scan::kAltEnter)};
-constexpr EditingKey kTabKey{ch(9), ext(scan::kShiftTab), kUnknownKey, ext(scan::kAltTab),
-                             kUnknownKey};
-// Ctrl+Backspace gives 127 on a PC keyboard.
-constexpr EditingKey kBackspaceKey{ch(8), ch(8), ch(127), ext(scan::kAltBackspace),
-                                   ext(scan::kAltBackspace)};
-constexpr EditingKey kEscKey{ch(kEsc), ch(kEsc), ch(kEsc), ext(scan::kAltEsc),
-                             ext(scan::kAltEsc)};
-
-InputEvent editing_key(const EditingKey& k, const Mods& m) {
-  if (m.other) return kUnknownKey;
-  if (m.ctrl && m.alt) return k.ctrl_alt;
-  if (m.alt) return k.alt;
-  if (m.ctrl) return k.ctrl;
-  return m.shift ? k.shift : k.plain;
-}
-
 bool valid_code_point(long u) { return u >= 0 && u <= 0x10FFFF && !(u >= 0xD800 && u < 0xE000); }
 
 // What a character key of the protocol types, unless Ctrl or Alt alone
@@ -185,7 +74,7 @@ void typed(char32_t c, Mods m, const Params& params, std::vector<InputEvent>& ou
     for (int s = 0; s < params.subs[2]; ++s) {
       const long t = params.value(2, s);
       if (!valid_code_point(t)) continue;
-      if (auto k = char_key(static_cast<char32_t>(t), Mods{})) out.push_back(*k);
+      if (auto k = pc::char_key(static_cast<char32_t>(t), {})) out.push_back(*k);
     }
     return;
   }
@@ -195,7 +84,7 @@ void typed(char32_t c, Mods m, const Params& params, std::vector<InputEvent>& ou
   } else if (m.shift != m.caps && is_letter_with_case(c)) {
     c = shifted_letter(c);
   }
-  if (auto k = char_key(c, m)) out.push_back(*k);
+  if (auto k = pc::char_key(c, m)) out.push_back(*k);
 }
 
 // Appends the key of a table row, with the modifiers its form stands for
@@ -204,18 +93,16 @@ void row_key(const Row& row, long number, Mods m, const Params& params,
              std::vector<InputEvent>& out) {
   m = with(m, row.mods);
   switch (row.gives) {
-    case Gives::Named: out.push_back(named_key(row.value, m)); return;
+    case Gives::Named: out.push_back(pc::pc_key(pc::NamedKey{row.value}, m)); return;
     case Gives::Run:
-      out.push_back(named_key(row.value + static_cast<int>(number - row.first), m));
+      out.push_back(pc::pc_key(pc::NamedKey(row.value + static_cast<int>(number - row.first)), m));
       return;
-    case Gives::Enter: out.push_back(editing_key(kEnterKey, m)); return;
-    case Gives::Tab: out.push_back(editing_key(kTabKey, m)); return;
-    case Gives::Backspace: out.push_back(editing_key(kBackspaceKey, m)); return;
-    case Gives::Esc: out.push_back(editing_key(kEscKey, m)); return;
+    case Gives::Enter: out.push_back(pc::pc_key(pc::NamedKey::Enter, m)); return;
+    case Gives::Tab: out.push_back(pc::pc_key(pc::NamedKey::Tab, m)); return;
+    case Gives::Backspace: out.push_back(pc::pc_key(pc::NamedKey::Backspace, m)); return;
+    case Gives::Esc: out.push_back(pc::pc_key(pc::NamedKey::Esc, m)); return;
     case Gives::KeyDown: out.push_back(InputEvent::key_down()); return;
-    case Gives::Pause:  // with Ctrl it is Break
-      out.push_back(m.ctrl ? ext(scan::kCtrlBreak) : InputEvent::key_down());
-      return;
+    case Gives::Pause: out.push_back(pc::pc_key(pc::NamedKey::Pause, m)); return;
     case Gives::Pad:
       // Ctrl does not make a keypad character a control character as it
       // does on the main keys.
@@ -262,18 +149,18 @@ Params::Params(const std::uint8_t* b, const std::uint8_t* e) {
   }
 }
 
-std::optional<InputEvent> text_key(char32_t c) { return char_key(c, Mods{}); }
+std::optional<InputEvent> text_key(char32_t c) { return pc::char_key(c, {}); }
 
 // Esc followed by a byte other than Esc, "[" or "O" that is one key: Alt
 // with that key.
 InputEvent alt_byte(std::uint8_t c) {
-  Mods m;
+  pc::Modifiers m;
   m.alt = true;
-  if (c == 13) return editing_key(kEnterKey, m);
-  if (c == 9) return editing_key(kTabKey, m);
-  if (c == 8 || c == 127) return editing_key(kBackspaceKey, m);
+  if (c == 13) return pc::pc_key(pc::NamedKey::Enter, m);
+  if (c == 9) return pc::pc_key(pc::NamedKey::Tab, m);
+  if (c == 8 || c == 127) return pc::pc_key(pc::NamedKey::Backspace, m);
   if (c < 32) return kUnknownKey;  // Ctrl+Alt+letter
-  return *char_key(c, m);
+  return *pc::char_key(c, m);
 }
 
 // A byte below 128 that starts no sequence.
@@ -284,7 +171,9 @@ InputEvent plain_byte(std::uint8_t c) {
 }
 
 InputEvent esc(bool alt) {
-  return alt ? kEscKey.alt : kEscKey.plain;
+  pc::Modifiers m;
+  m.alt = alt;
+  return pc::pc_key(pc::NamedKey::Esc, m);
 }
 
 void csi_key(const Params& params, char final, bool alt, bool protocol,

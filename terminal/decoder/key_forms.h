@@ -1,6 +1,7 @@
 // What the parts of a key report mean: the modifiers a parameter stands
-// for, and the PC key that a named key, a character or a row of the key
-// table makes with them. Used by the key decoder, which finds the parts.
+// for, and the PC key (through the PC key table, pc_keys.h) that a named
+// key, a character or a row of the key table makes with them. Used by the
+// key decoder, which finds the parts.
 #pragma once
 
 #include <cstddef>

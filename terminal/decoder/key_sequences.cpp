@@ -40,6 +40,7 @@ std::size_t KeySequences::csi(const std::uint8_t* p, std::size_t n, std::size_t 
                               std::vector<InputEvent>& out) {
   if (start == n) return force ? n : 0;
   if (p[start] == '[') return linux_csi(p, n, start + 1, force, alt, out);
+  if (p[start] == 'M') return x10_mouse(n, start + 1, force);
   std::size_t j = start;
   std::uint8_t marker = 0;
   if (p[j] >= '<' && p[j] <= '?') marker = p[j++];
@@ -85,6 +86,15 @@ std::size_t KeySequences::ss3(const std::uint8_t* p, std::size_t n, std::size_t 
   }
   ss3_key(ss3_modifiers(p + start, p + j), static_cast<char>(f), alt, protocol, out);
   return j + 1;
+}
+
+// An X10 mouse report: CSI M, then the button, the column and the row as
+// three bytes of any value (mouse tracking left on by an earlier program
+// sends them). Thrown away, as the other forms of mouse report are.
+std::size_t KeySequences::x10_mouse(std::size_t n, std::size_t j, bool force) {
+  constexpr std::size_t kReportBytes = 3;
+  if (n < j + kReportBytes) return force ? n : 0;
+  return j + kReportBytes;
 }
 
 bool KeySequences::flood_takes(std::uint8_t b) {

@@ -39,6 +39,8 @@ class KeySequences {
   static std::size_t linux_csi(const std::uint8_t* p, std::size_t n, std::size_t j,
                                bool force, bool alt, std::vector<InputEvent>& out);
 
+  static std::size_t x10_mouse(std::size_t n, std::size_t j, bool force);
+
   KeyReplies replies_;
   bool flood_ = false;  // inside an over-long sequence, up to its end
 };

@@ -5,15 +5,23 @@
 
 #include <cstdint>
 
+#include "terminal/model/pc_keys.h"
+
 namespace kalip::keytable {
 
-// The keys that have a name and no character of their own.
-enum Named : std::uint8_t {
-  kNavUp, kNavDown, kNavLeft, kNavRight, kNavHome, kNavEnd, kNavPageUp,
-  kNavPageDown, kNavInsert, kNavDelete,           // the editing pad: 0..9
-  kFn1,                                           // F1..F12: 10..21
-  kBackTab = kFn1 + 12, kBegin,                   // Shift+Tab, keypad 5
-};
+// The named keys of the PC key table, as the rows hold them.
+constexpr std::uint8_t named(pc::NamedKey k) { return static_cast<std::uint8_t>(k); }
+inline constexpr std::uint8_t kNavUp = named(pc::NamedKey::Up), kNavDown = named(pc::NamedKey::Down),
+                              kNavLeft = named(pc::NamedKey::Left),
+                              kNavRight = named(pc::NamedKey::Right),
+                              kNavHome = named(pc::NamedKey::Home), kNavEnd = named(pc::NamedKey::End),
+                              kNavPageUp = named(pc::NamedKey::PageUp),
+                              kNavPageDown = named(pc::NamedKey::PageDown),
+                              kNavInsert = named(pc::NamedKey::Insert),
+                              kNavDelete = named(pc::NamedKey::Delete);
+inline constexpr std::uint8_t kFn1 = named(pc::NamedKey::F1);  // F1..F12: kFn1 + 0..11
+inline constexpr std::uint8_t kBackTab = named(pc::NamedKey::BackTab), kBegin = named(pc::NamedKey::Begin);
+static_assert(named(pc::NamedKey::F12) == kFn1 + 11);
 
 // How a sequence starts.
 enum class Intro : std::uint8_t {

@@ -34,10 +34,22 @@ Answers negotiate(int in_fd, Output& out, KeyDecoder& decoder, std::vector<Input
   if (ask_utf8) questions += kUtf8Probe;
   questions += kDeviceAttributes;
   if (!out.write(questions)) return answers;
-  const std::int64_t deadline = monotonic_us() + kAnswerUs;
+  const std::int64_t asked = monotonic_us() + kAnswerUs;
   bool flags = false, attributes = false;
+  // An answer begun within the time waits for its end as long as any begun
+  // sequence does: the ESC of an answer is no Esc key. Input that goes on
+  // and on delays the start by that much at most.
+  const std::int64_t latest = asked + KeyDecoder::kSequenceTimeoutUs;
+  decoder.set_awaiting_answers(true);
+  struct Awaited {
+    KeyDecoder& d;
+    ~Awaited() { d.set_awaiting_answers(false); }
+  } awaited{decoder};
   while (!attributes) {
     const std::int64_t now = monotonic_us();
+    const std::int64_t held = decoder.deadline();
+    const std::int64_t deadline =
+        held == KeyDecoder::kNoDeadline || held <= asked ? asked : held < latest ? held : latest;
     if (now >= deadline) break;
     pollfd f{in_fd, POLLIN, 0};
     int r = ::poll(&f, 1, static_cast<int>((deadline - now + 999) / 1000));

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <system_error>
 
+#include "terminal/posix/environment.h"
 #include "terminal/posix/input.h"
 #include "terminal/posix/negotiation.h"
 #include "terminal/posix/size.h"
@@ -25,7 +26,7 @@ int timeout_ms(std::int64_t target, std::int64_t now) {
 }
 }  // namespace
 
-PosixTerminal::PosixTerminal() : PosixTerminal(TermCaps::from_environment()) {}
+PosixTerminal::PosixTerminal() : PosixTerminal(posix::caps_from_environment()) {}
 
 PosixTerminal::PosixTerminal(TermCaps caps)
     : renderer_(std::move(caps)),

@@ -131,8 +131,6 @@ SignalHandling::SignalHandling() {
     if (a == Action::Note || a == Action::End) sigaddset(&crash.sa_mask, sig);
   });
 
-  sigset_t blocked;
-  sigprocmask(SIG_SETMASK, nullptr, &blocked);
   for_each_handled([&](int sig, Action a) {
     g.noted[sig] = 0;
     struct sigaction old {};
@@ -143,7 +141,16 @@ SignalHandling::SignalHandling() {
     const struct sigaction& sa = a == Action::Crash ? crash : a == Action::Ignore ? ignore : note;
     if (::sigaction(sig, &sa, &g.old[sig]) == 0) g.installed[sig] = true;
   });
-  hangup_reaches_ = g.installed[SIGHUP] && !sigismember(&blocked, SIGHUP);
+  // A signal the parent blocked would never reach its handler: SIGTERM
+  // would not end the program, nor a resize be seen. Each one handled is
+  // let through; the ones left ignored stay as they were.
+  sigset_t handled;
+  sigemptyset(&handled);
+  for_each_handled([&](int sig, Action a) {
+    if (g.installed[sig] && a != Action::Ignore) sigaddset(&handled, sig);
+  });
+  sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+  hangup_reaches_ = g.installed[SIGHUP];
 }
 
 SignalHandling::~SignalHandling() {

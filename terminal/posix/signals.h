@@ -13,7 +13,8 @@ namespace kalip::posix {
 
 class SignalHandling {
  public:
-  // Installs the handlers. Throws std::system_error.
+  // Installs the handlers and unblocks the signals they handle. Throws
+  // std::system_error.
   SignalHandling();
   // Puts back the dispositions found.
   ~SignalHandling();
@@ -28,7 +29,7 @@ class SignalHandling {
   static bool take(int sig);
   // The first ending signal noted and not taken, 0 for none.
   static int ending();
-  // A hang-up reaches the program (it was neither ignored nor blocked).
+  // A hang-up reaches the program (it was not ignored).
   bool hangup_reaches_us() const { return hangup_reaches_; }
 
   // What a crash handler writes to `out_fd` and the modes it sets on

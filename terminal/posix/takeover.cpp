@@ -4,9 +4,18 @@
 
 namespace kalip::posix {
 
+namespace {
+// Mouse tracking an earlier program left on would send a report for every
+// click; off in every form (X10, normal, highlight, button and any motion,
+// and the UTF-8, SGR, urxvt and pixel encodings), and left off at the end.
+constexpr const char* kMouseOff =
+    "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l"
+    "\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1016l";
+}  // namespace
+
 void ScreenHold::take() {
   if (held_) return;
-  std::string s;
+  std::string s = kMouseOff;
   renderer_.enter(s);
   held_ = true;
   if (!out_.write(s)) renderer_.invalidate();

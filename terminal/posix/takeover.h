@@ -7,7 +7,8 @@
 
 namespace kalip::posix {
 
-// The renderer's start sequences (alternate screen, cursor, wrap, pen).
+// The renderer's start sequences (alternate screen, cursor, wrap, pen),
+// with mouse tracking turned off.
 class ScreenHold {
  public:
   ScreenHold(Renderer& renderer, Output& out) : renderer_(renderer), out_(out) {}

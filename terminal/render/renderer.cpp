@@ -1,11 +1,6 @@
 #include "terminal/render/renderer.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -24,14 +19,6 @@ namespace kalip {
 namespace {
 
 using namespace render;
-
-std::string upper_alnum(std::string_view s) {
-  std::string r;
-  for (char ch : s)
-    if (std::isalnum(static_cast<unsigned char>(ch)))
-      r += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return r;
-}
 
 // The notice of a window too small, and on its second row how to go on.
 constexpr std::string_view kNotice = "Pencere en az 80 × 25 olmalı";
@@ -155,46 +142,6 @@ void scroll(const Painters& p, const Geometry& g, bool su, Attempt& at, int bott
 }
 
 }  // namespace
-
-TermCaps TermCaps::from_environment() {
-  TermCaps caps;
-  const char* term_env = std::getenv("TERM");
-  const char* colorterm_env = std::getenv("COLORTERM");
-  std::string_view term = term_env ? term_env : "";
-  std::string_view colorterm = colorterm_env ? colorterm_env : "";
-
-  caps.linux_console = term == "linux" || term.starts_with("linux-");
-  if (caps.linux_console) {
-    caps.colour = Colour::Ansi16;  // exact colours come from its palette
-  } else if (colorterm == "truecolor" || colorterm == "24bit") {
-    caps.colour = Colour::TrueColour;
-  } else if (term.find("256color") != std::string_view::npos) {
-    caps.colour = Colour::Indexed256;
-  } else {
-    caps.colour = Colour::Ansi16;
-  }
-  caps.cursor_style = !(term.empty() || term == "dumb" || term.starts_with("vt") ||
-                        term == "ansi" || term.starts_with("cons"));
-
-  // The code set of the user's locale, without touching the program's own.
-  std::string codeset;
-  if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-    codeset = nl_langinfo_l(CODESET, loc);
-    freelocale(loc);
-  } else {
-    codeset = nl_langinfo(CODESET);
-  }
-  std::string key = upper_alnum(codeset);
-  if (key == "UTF8") {
-    caps.charset = Charset::Utf8;
-  } else if (key == "IBM857" || key == "CP857" || key == "857") {
-    caps.charset = Charset::Cp857;
-  } else {
-    caps.charset = Charset::Other;
-    caps.charset_name = codeset;
-  }
-  return caps;
-}
 
 struct Renderer::Impl {
   TermCaps caps;
@@ -377,9 +324,9 @@ void Renderer::leave(std::string& out) {
   impl_->modes.leave(out);
 }
 
-void Renderer::set_charset(TermCaps::Charset charset, std::string name) {
+void Renderer::set_charset(TermCaps::Charset charset, std::shared_ptr<const GlyphEncoder> encoder) {
   impl_->caps.charset = charset;
-  impl_->caps.charset_name = std::move(name);
+  impl_->caps.encoder = std::move(encoder);
   impl_->glyphs = GlyphTable(impl_->caps);
   impl_->line_drawing_ever = impl_->line_drawing_ever || impl_->glyphs.uses_line_drawing();
   impl_->copy_known = false;

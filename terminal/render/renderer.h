@@ -10,17 +10,30 @@
 
 namespace kalip {
 
+// Turns a character into the bytes of a character set the renderer does
+// not know itself (TermCaps::Charset::Other). The back end supplies it, so
+// that the renderer needs no converter of its own: the POSIX back end's
+// goes through iconv to the locale's code set.
+class GlyphEncoder {
+ public:
+  virtual ~GlyphEncoder() = default;
+  // The bytes that show `glyph` in the set; empty where the set lacks it.
+  virtual std::string encode(char32_t glyph) const = 0;
+};
+
+// What the terminal understands, as the back end found out; the renderer
+// reads no environment.
 struct TermCaps {
   enum class Colour : std::uint8_t { Ansi16, Indexed256, TrueColour };
+  // Utf8 and Cp857 the renderer writes itself; Other through `encoder`.
   enum class Charset : std::uint8_t { Utf8, Cp857, Other };
   Colour colour = Colour::Ansi16;
   Charset charset = Charset::Utf8;
-  std::string charset_name;    // the locale's code set, for Other (iconv)
+  // For Other; without one (the set cannot be converted) only ASCII is
+  // taken as it is, the rest drawn from the line-drawing set and ASCII.
+  std::shared_ptr<const GlyphEncoder> encoder;
   bool linux_console = false;  // TERM=linux: palette by its own sequences
   bool cursor_style = true;    // the cursor-shape sequence is understood
-
-  // From TERM, COLORTERM and the locale's code set.
-  static TermCaps from_environment();
 };
 
 class Renderer {
@@ -45,10 +58,9 @@ class Renderer {
   void leave(std::string& out);
 
   // The terminal's character set, as found out after start-up (a terminal
-  // that decodes UTF-8 where the locale's code set is another); `name` is
-  // the code set for Other, as iconv knows it. The next frame repaints in
-  // full.
-  void set_charset(TermCaps::Charset charset, std::string name = {});
+  // that decodes UTF-8 where the locale's code set is another); `encoder`
+  // as in TermCaps, for Other. The next frame repaints in full.
+  void set_charset(TermCaps::Charset charset, std::shared_ptr<const GlyphEncoder> encoder = {});
 
   const TermCaps& caps() const;
 

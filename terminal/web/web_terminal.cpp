@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "terminal/render/sequences.h"
+
 namespace {
 
 // The page's side (web/page.js): `Module.host` is the page's host object.
@@ -12,6 +14,9 @@ EM_JS(void, host_write, (const char* p, int n), {
   Module.host.write(HEAPU8.slice(p, p + n));
 });
 EM_JS(void, host_beep, (), { Module.host.beep(); });
+// Whether the program waits at a numeric prompt, where the page's material
+// values may be typed.
+EM_JS(void, host_prompt, (int on), { Module.host.prompt(on); });
 EM_JS(int, host_take, (std::uint8_t* buf, int max), {
   return Module.host.take(HEAPU8.subarray(buf, buf + max));
 });
@@ -62,8 +67,25 @@ WebTerminal::WebTerminal() : renderer_(page_caps()) {
 }
 
 void WebTerminal::start() {
+  tell_prompt(false);
   out_.clear();
   renderer_.enter(out_);
+  host_write(out_.data(), static_cast<int>(out_.size()));
+}
+
+void WebTerminal::tell_prompt(bool on) {
+  if (prompt_ == static_cast<int>(on)) return;
+  prompt_ = on;
+  host_prompt(on);
+}
+
+void WebTerminal::finish() {
+  tell_prompt(false);
+  namespace seq = kalip::render::seq;
+  out_.clear();
+  seq::sgr(out_, "0");
+  seq::cursor_style(out_, 0);
+  seq::dec_mode(out_, seq::kCursorVisible, true);
   host_write(out_.data(), static_cast<int>(out_.size()));
 }
 
@@ -71,6 +93,8 @@ void WebTerminal::present(const Screen& screen) {
   out_.clear();
   renderer_.frame(screen, out_);
   if (!out_.empty()) host_write(out_.data(), static_cast<int>(out_.size()));
+  // Only the numeric line input shows the cursor, while it awaits a key.
+  tell_prompt(screen.cursor_visible);
   flush_beep();
 }
 

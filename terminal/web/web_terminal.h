@@ -31,18 +31,24 @@ class WebTerminal : public Terminal {
 
   // Clears the emulator for a new run; the next frame repaints in full.
   void start();
+  // Where a run has ended: the cursor shown again in the emulator's own
+  // shape and the colours reset, as a terminal is given back; the last
+  // screen stays.
+  void finish();
   // Throws away what was typed but not yet read.
   void drop_input();
 
  private:
   void take_bytes(std::int64_t now);
   void flush_beep();
+  void tell_prompt(bool on);
 
   Renderer renderer_;
   KeyDecoder decoder_;
   BeepGate beep_;
   std::vector<InputEvent> pending_;  // decoded, not yet handed out
   std::string out_;
+  int prompt_ = -1;  // what the page was last told: 1 at a numeric prompt
 };
 
 }  // namespace kalip::web

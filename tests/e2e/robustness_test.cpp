@@ -24,17 +24,22 @@ bool only_glyphs(const Session& s) {
   return true;
 }
 
+// How SIGHUP stands when the program starts. Blocked, it is let through;
+// ignored, none reaches the program, which sees the end of input.
+enum class Hangup { Default, Blocked, Ignored };
+
 struct GoneCase {
   const char* name;
-  bool marquee;         // the terminal goes while the banner is being drawn
-  bool hangup_blocked;  // no SIGHUP reaches it: it sees the end of input
+  bool marquee;  // the terminal goes while the banner is being drawn
+  Hangup hangup;
 };
 
 class TerminalGone : public ::testing::TestWithParam<GoneCase> {};
 
 TEST_P(TerminalGone, EndsAtOnceWithoutSpinning) {
   pty::Options o = options();
-  if (GetParam().hangup_blocked) o.blocked_signals = {SIGHUP};
+  if (GetParam().hangup == Hangup::Blocked) o.blocked_signals = {SIGHUP};
+  if (GetParam().hangup == Hangup::Ignored) o.ignored_signals = {SIGHUP};
   Session s(o);
   if (GetParam().marquee)
     ASSERT_TRUE(at_opening(s));
@@ -44,7 +49,7 @@ TEST_P(TerminalGone, EndsAtOnceWithoutSpinning) {
   s.close_terminal();
   auto end = s.wait_exit(kLong);
   ASSERT_TRUE(end) << "still running after the terminal closed";
-  if (GetParam().hangup_blocked) {
+  if (GetParam().hangup == Hangup::Ignored) {
     EXPECT_TRUE(end->exited) << end->describe();
     EXPECT_EQ(end->code, 1) << end->describe();
   } else {
@@ -57,10 +62,11 @@ TEST_P(TerminalGone, EndsAtOnceWithoutSpinning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalGone,
-                         ::testing::Values(GoneCase{"HangupAtMenu", false, false},
-                                           GoneCase{"HangupDuringMarquee", true, false},
-                                           GoneCase{"EndOfInputAtMenu", false, true},
-                                           GoneCase{"EndOfInputDuringMarquee", true, true}),
+                         ::testing::Values(GoneCase{"HangupAtMenu", false, Hangup::Default},
+                                           GoneCase{"HangupDuringMarquee", true, Hangup::Default},
+                                           GoneCase{"BlockedHangupAtMenu", false, Hangup::Blocked},
+                                           GoneCase{"EndOfInputAtMenu", false, Hangup::Ignored},
+                                           GoneCase{"EndOfInputDuringMarquee", true, Hangup::Ignored}),
                          [](const ::testing::TestParamInfo<GoneCase>& param_info) {
                            return std::string(param_info.param.name);
                          });

@@ -105,6 +105,54 @@ std::string case_name(const ::testing::TestParamInfo<EndCase>& param_info) {
 
 INSTANTIATE_TEST_SUITE_P(Everywhere, EndingSignal, ::testing::ValuesIn(ending_cases()), case_name);
 
+// A parent that blocked a signal (a launcher, a thread that blocked them
+// all) hands the block down; the program lets through what it handles.
+class BlockedEndingSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(BlockedEndingSignal, StillEndsTheProgramAndRestoresTheTerminal) {
+  pty::Options o = options();
+  o.blocked_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+  Session s(o);
+  ASSERT_TRUE(reach_main_menu(s));
+  s.signal(GetParam());
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end) << "still running" << pty::dump(s);
+  EXPECT_FALSE(end->exited) << end->describe();
+  EXPECT_EQ(end->signal, GetParam()) << end->describe();
+  EXPECT_TRUE(restored(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTheParent, BlockedEndingSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& param_info) {
+                           return std::string(sigabbrev_np(param_info.param));
+                         });
+
+TEST(BlockedSignals, AResizeIsStillFollowed) {
+  pty::Options o = options();
+  o.blocked_signals = {SIGWINCH};
+  Session s(o);
+  ASSERT_TRUE(reach_main_menu(s));
+  s.resize(24, 79);
+  ASSERT_TRUE(s.wait_text(1, "Pencere en az 80 × 25 olmalı", 1, kLong)) << pty::dump(s);
+  s.resize(25, 80);
+  ASSERT_TRUE(at_main_menu(s)) << pty::dump(s);
+}
+
+TEST(BlockedSignals, AStopIsStillFollowed) {
+  pty::Options o = options();
+  o.blocked_signals = {SIGTSTP, SIGCONT};
+  Session s(o);
+  ASSERT_TRUE(reach_main_menu(s));
+  s.signal(SIGTSTP);
+  ASSERT_TRUE(s.wait_stopped(kLong)) << pty::dump(s);
+  EXPECT_TRUE(restored(s));
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.wait_continued(kLong));
+  ASSERT_TRUE(at_main_menu(s)) << pty::dump(s);
+  EXPECT_TRUE(goes_on(s, Where::Menu));
+}
+
 class StopAndContinue : public ::testing::TestWithParam<Where> {};
 
 TEST_P(StopAndContinue, GivesTheTerminalBackWhileStoppedAndRedrawsOnContinue) {

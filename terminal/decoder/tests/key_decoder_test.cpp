@@ -243,6 +243,17 @@ TEST(KeyDecoderTest, BytesToKeys) {
       // A string introducer alone is Alt with its key once the time is up.
       {E + "]", {X(scan::kAltOther)}},
       {E + "P", {Alt('p')}},
+      // Mouse reports give nothing: X10 (CSI M and three bytes of any
+      // value: a press at column 17 row 5, a release, a far column), SGR
+      // and urxvt; the keys around them stay.
+      {"1" + E + "[M 1%2", {C('1'), C('2')}},
+      {E + "[M#1%" + E + "[M\xff\xff\xff" "x", {C('x')}},
+      {E + "[M" + E + "[A" "y", {C('y')}},  // the bytes are the report's, whatever they are
+      {"\x9b" "M 1%" "\xC2\x9B" "M 1%" "z", {C('z')}},
+      {E + E + "[M 1%", {}},
+      {E + "[<0;17;5M" + E + "[<0;17;5m" + E + "[32;17;5M", {}},
+      // Cut short, a report is thrown away at the end of the wait.
+      {E + "[M 1", {}},
   };
   check_table(table, false);
 }
@@ -454,6 +465,30 @@ TEST_F(KeyDecoderTiming, FloodCutShortEndsAtTheTimeout) {
   EXPECT_EQ(show(out), show({C('7')}));
 }
 
+// While the answers to the start-up queries are awaited, an ESC may be an
+// answer's first byte, whose rest comes late over a slow line.
+TEST_F(KeyDecoderTiming, WhileAnswersAreAwaitedALoneEscWaitsLikeASequence) {
+  d.set_awaiting_answers(true);
+  feed(E, 0);
+  EXPECT_EQ(d.deadline(), KeyDecoder::kSequenceTimeoutUs);
+  expire(kSequenceMs - 1);
+  EXPECT_TRUE(out.empty());
+  feed("[?62;22c", kSequenceMs - 1);
+  EXPECT_TRUE(out.empty());
+  ASSERT_EQ(d.take_replies().size(), 1u);
+  // An Esc key typed meanwhile is the Esc key once the long wait is up.
+  feed(E, 2000);
+  expire(2000 + kSequenceMs);
+  EXPECT_EQ(show(out), show({C(27)}));
+  // The answers in: today's short wait, counted from the ESC's arrival.
+  out.clear();
+  feed(E, 3000);
+  d.set_awaiting_answers(false);
+  EXPECT_EQ(d.deadline(), 3'000'000 + KeyDecoder::kEscTimeoutUs);
+  expire(3040);
+  EXPECT_EQ(show(out), show({C(27)}));
+}
+
 // Over a slow line any sequence may come in pieces, far apart. The gaps:
 // below the Esc timeout, just above it, well above it.
 constexpr std::int64_t kGapsMs[] = {1, 40, 60, 500};
@@ -480,6 +515,8 @@ TEST(KeyDecoderSplit, StartedSequencesAndStringsWaitForTheirEnd) {
       {"\xE2\x82", "\xAC", false, {kUnk}},
       {E, "[27u", true, {C(27)}},  // under the keyboard protocol
       {E + "[97", ";5u", true, {C(1)}},
+      {E + "[M", " 1%", false, {}},  // an X10 mouse report
+      {E + "[M ", "1%", false, {}},
   };
   for (const Split& c : table) {
     for (std::int64_t gap : kGapsMs) {
@@ -494,6 +531,30 @@ TEST(KeyDecoderSplit, StartedSequencesAndStringsWaitForTheirEnd) {
       EXPECT_EQ(show(out), show(c.keys)) << printable(c.first) << " | " << printable(c.second)
                                          << " after " << gap << " ms";
     }
+  }
+}
+
+// The lone-Esc time itself, in literal times: a Left arrow whose bytes come
+// 25 ms apart (as over SSH) is still the arrow; from 35 ms on it is Esc,
+// then "[" and "D" typed.
+TEST(KeyDecoderSplit, TheLoneEscTimeIs35Ms) {
+  const Events left = {X(scan::kLeft)}, typed = {C(27), C('['), C('D')};
+  const struct {
+    std::int64_t gap_us;
+    Events keys;
+  } table[] = {
+      {1'000, left},  {25'000, left},  {30'000, left},   {34'999, left},
+      {35'000, typed}, {36'000, typed}, {100'000, typed},
+  };
+  for (const auto& c : table) {
+    KeyDecoder d;
+    Events out;
+    const std::string esc = E, rest = "[D";
+    d.feed(reinterpret_cast<const std::uint8_t*>(esc.data()), 1, 500'000, out);
+    EXPECT_EQ(d.deadline(), 535'000);
+    d.expire(500'000 + c.gap_us, out);
+    d.feed(reinterpret_cast<const std::uint8_t*>(rest.data()), 2, 500'000 + c.gap_us, out);
+    EXPECT_EQ(show(out), show(c.keys)) << c.gap_us << " us";
   }
 }
 

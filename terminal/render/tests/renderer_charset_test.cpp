@@ -7,18 +7,21 @@
 #include <string_view>
 
 #include "terminal/model/cp857.h"
-#include "terminal/render/renderer.h"
 #include "terminal/model/screen.h"
+#include "terminal/posix/environment.h"
+#include "terminal/render/renderer.h"
 #include "terminal/render/tests/vt.h"
 
 namespace kalip {
 namespace {
 
-TermCaps caps_in(TermCaps::Charset charset, std::string name = {}) {
+// A set other than UTF-8 and IBM857 is converted by the POSIX back end's
+// encoder, as in the program.
+TermCaps caps_in(TermCaps::Charset charset, const std::string& name = {}) {
   TermCaps c;
   c.colour = TermCaps::Colour::Ansi16;
   c.charset = charset;
-  c.charset_name = std::move(name);
+  if (charset == TermCaps::Charset::Other) c.encoder = posix::iconv_encoder(name);
   return c;
 }
 
@@ -29,6 +32,15 @@ const TermCaps kLatin1 = caps_in(TermCaps::Charset::Other, "ISO-8859-1");
 const TermCaps kAscii = caps_in(TermCaps::Charset::Other, "ANSI_X3.4-1968");
 // A static build has no converter modules: iconv opens nothing.
 const TermCaps kNoConverter = caps_in(TermCaps::Charset::Other, "NO-SUCH-CODE-SET");
+
+std::string name_of(const TermCaps* caps) {
+  const std::pair<const TermCaps*, const char*> names[] = {
+      {&kUtf8, "UTF-8"},       {&kCp857, "IBM857"},         {&kLatin5, "ISO-8859-9"},
+      {&kLatin1, "ISO-8859-1"}, {&kAscii, "ANSI_X3.4-1968"}, {&kNoConverter, "no converter"}};
+  for (const auto& [c, name] : names)
+    if (c == caps) return name;
+  return "another set";
+}
 
 // The bytes of one glyph: a blank screen, then one cell; what follows the
 // last colour sequence is the glyph.
@@ -97,7 +109,7 @@ TEST(RendererCharset, GlyphBytesInEachSet) {
       {&kNoConverter, 'z', "z"},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(glyph_bytes(*k.caps, k.code), k.bytes) << k.caps->charset_name << " " << int(k.code);
+    EXPECT_EQ(glyph_bytes(*k.caps, k.code), k.bytes) << name_of(k.caps) << " " << int(k.code);
 }
 
 // No set shows "?" but for the glyphs that are question marks (and the
@@ -110,12 +122,12 @@ TEST(RendererCharset, NoQuestionMarksAndNoControlBytes) {
     Renderer r(*caps);
     std::string out;
     r.frame(s, out);
-    EXPECT_TRUE(clean(out)) << caps->charset_name;
+    EXPECT_TRUE(clean(out)) << name_of(caps);
     for (int code = 0; code < 256; ++code) {
       char32_t g = cp857::glyph(static_cast<std::uint8_t>(code));
       if (g == U'?' || g == U'\u00BF' || g == U'\uFFFD') continue;
       EXPECT_NE(glyph_bytes(*caps, static_cast<std::uint8_t>(code)), "?")
-          << caps->charset_name << " " << code;
+          << name_of(caps) << " " << code;
     }
   }
 }
@@ -278,6 +290,34 @@ TEST(RendererCharset, SwitchingToUtf8RepaintsAndTakesTheSetBack) {
   r.frame(boxes, out);
   EXPECT_EQ(out.rfind("\x1b(B", 0), 0u);
   EXPECT_NE(out.find("KALIP ╔═══╗"), std::string::npos);
+}
+
+// The back end's encoder is the only converter: what it gives is taken,
+// what it lacks comes from the line-drawing set or ASCII, and bytes that
+// would move or confuse the terminal are never passed on.
+TEST(RendererCharset, TakesTheBackEndsEncoderButNoControlBytes) {
+  class Encoder : public GlyphEncoder {
+   public:
+    std::string encode(char32_t glyph) const override {
+      switch (glyph) {
+        case U'\u015F': return "\xFE";  // ş
+        case U'A': return "A";
+        case U'\u00DC': return "\x1b[2J";  // Ü: a sequence, not a glyph
+        case U'\u00C7': return "\x7f";  // Ç
+        case U'\u2554': return "+";  // ╔
+        default: return {};
+      }
+    }
+  };
+  TermCaps caps = caps_in(TermCaps::Charset::Other);
+  caps.encoder = std::make_shared<Encoder>();
+  EXPECT_EQ(glyph_bytes(caps, 0x9F), "\xFE");
+  EXPECT_EQ(glyph_bytes(caps, 'A'), "A");
+  EXPECT_EQ(glyph_bytes(caps, 'B'), "B");         // lacks it: ASCII
+  EXPECT_EQ(glyph_bytes(caps, 0x9A), "U");        // refused: the plain letter
+  EXPECT_EQ(glyph_bytes(caps, 0x80), "C");
+  EXPECT_EQ(glyph_bytes(caps, 0xC9), "+");        // the encoder's own
+  EXPECT_EQ(glyph_bytes(caps, 0xBB), "\x1b(0k");  // ╗ from the line-drawing set
 }
 
 }  // namespace

@@ -385,6 +385,31 @@ TEST(RendererRoundTrip, SmallTerminalShowsTheNotice) {
   }
 }
 
+// Each time the window becomes too small the notice is drawn again, however
+// often it has been shown before: shrink, grow, shrink, grow, shrink.
+TEST(RendererRoundTrip, EveryShrinkShowsTheNoticeAgain) {
+  const std::u32string notice = U"Pencere en az 80 × 25 olmalı";
+  Rig rig(caps_of(TermCaps::Colour::Indexed256), 25, 80);
+  Screen m = menu_screen();
+  rig.show(m);
+  for (auto [rows, cols] : {std::pair{24, 80}, std::pair{25, 80}, std::pair{20, 60},
+                            std::pair{25, 80}, std::pair{25, 79}, std::pair{30, 90},
+                            std::pair{24, 80}}) {
+    rig.vt.resize(rows, cols);
+    rig.r.resize(rows, cols);
+    rig.show(m);
+    if (rows < 25 || cols < 80) {
+      EXPECT_EQ(rig.vt.row_text(1).substr(0, notice.size()), notice) << rows << "x" << cols;
+      // The cropped menu is gone.
+      for (int r = 2; r <= rows; ++r)
+        EXPECT_EQ(rig.vt.row_text(r).find(U"KALIP"), std::u32string::npos)
+            << rows << "x" << cols << " row " << r;
+    } else {
+      EXPECT_TRUE(same(rig.vt, m, Expect::Near256)) << rows << "x" << cols;
+    }
+  }
+}
+
 // In a larger window the screen sits in its middle, the rest of the window
 // blank in the terminal's own colours; each resize centres it again, the
 // cursor with it.
@@ -576,42 +601,6 @@ TEST(RendererEnterLeave, LeaveIsTheSameWhateverTheState) {
   EXPECT_NE(after.find("\x1b[?7h"), std::string::npos);
   EXPECT_NE(after.find("\x1b[0 q"), std::string::npos);
   EXPECT_NE(after.find("\x1b[0m"), std::string::npos);
-}
-
-TEST(RendererCaps, FromEnvironment) {
-  struct Case {
-    const char* term;
-    const char* colorterm;
-    TermCaps::Colour colour;
-    bool linux_console;
-  };
-  const Case cases[] = {
-      {"xterm-256color", nullptr, TermCaps::Colour::Indexed256, false},
-      {"xterm-256color", "truecolor", TermCaps::Colour::TrueColour, false},
-      {"tmux-256color", "24bit", TermCaps::Colour::TrueColour, false},
-      {"xterm", nullptr, TermCaps::Colour::Ansi16, false},
-      {"linux", "truecolor", TermCaps::Colour::Ansi16, true},
-      {"screen", "", TermCaps::Colour::Ansi16, false},
-  };
-  std::string saved_term = std::getenv("TERM") ? std::getenv("TERM") : "";
-  for (const Case& k : cases) {
-    setenv("TERM", k.term, 1);
-    if (k.colorterm)
-      setenv("COLORTERM", k.colorterm, 1);
-    else
-      unsetenv("COLORTERM");
-    TermCaps c = TermCaps::from_environment();
-    EXPECT_EQ(c.colour, k.colour) << k.term;
-    EXPECT_EQ(c.linux_console, k.linux_console) << k.term;
-  }
-  setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(TermCaps::from_environment().charset, TermCaps::Charset::Utf8);
-  setenv("LC_ALL", "C", 1);
-  TermCaps c = TermCaps::from_environment();
-  EXPECT_EQ(c.charset, TermCaps::Charset::Other);
-  EXPECT_FALSE(c.charset_name.empty());
-  unsetenv("LC_ALL");
-  setenv("TERM", saved_term.c_str(), 1);
 }
 
 }  // namespace
