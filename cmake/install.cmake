@@ -45,8 +45,14 @@ foreach(lang en tr)
 endforeach()
 add_custom_target(kalip_manuals ALL DEPENDS ${kalip_manuals})
 
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/kalip.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry's second action starts the program through kalip-record,
+# which keeps a record in the documents folder, one file a day.
+set(KALIP_RECORD_COMMAND ${CMAKE_INSTALL_FULL_LIBEXECDIR}/kalip/kalip-record)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/kalip.desktop.in
+  ${PROJECT_BINARY_DIR}/kalip.desktop @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/kalip.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/kalip-record
+  DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kalip)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/kalip.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

@@ -1,5 +1,6 @@
 // The command line: what each argument prints, where, and the exit status.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -150,26 +151,40 @@ TEST(Arguments, OutputInTheLocalesCodeSet) {
     if (set == TermCaps::Charset::Other) c.encoder = posix::iconv_encoder(name);
     return c;
   };
+  // A C library without converter modules (a cross build's, under an
+  // emulator) cannot convert at all: then plain letters, as on the screen.
+  const auto converts = [](const char* set) {
+    const iconv_t cd = iconv_open(set, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+  };
   struct Case {
-    TermCaps caps;
+    TermCaps::Charset set;
+    const char* name;
     const char* in;
     const char* out;
+    const char* unconverted;  // where the set cannot be converted
   };
+  using enum TermCaps::Charset;
   const Case cases[] = {
-      {caps(TermCaps::Charset::Utf8, ""), "Kullanım: [SEÇENEK] ğüşöİı\n",
-       "Kullanım: [SEÇENEK] ğüşöİı\n"},
-      {caps(TermCaps::Charset::Other, "ISO-8859-9"), "Kullanım: [SEÇENEK] ğüşöİı\n",
-       "Kullan\xFDm: [SE\xC7" "ENEK] \xF0\xFC\xFE\xF6\xDD\xFD\n"},
-      {caps(TermCaps::Charset::Cp857, ""), "Kullanım: [SEÇENEK] ğüşöİı\n",
-       "Kullan\x8Dm: [SE\x80" "ENEK] \xA7\x81\x9F\x94\x98\x8D\n"},
+      {Utf8, "", "Kullanım: [SEÇENEK] ğüşöİı\n", "Kullanım: [SEÇENEK] ğüşöİı\n", nullptr},
+      {Other, "ISO-8859-9", "Kullanım: [SEÇENEK] ğüşöİı\n",
+       "Kullan\xFDm: [SE\xC7" "ENEK] \xF0\xFC\xFE\xF6\xDD\xFD\n", "Kullanim: [SECENEK] gusoIi\n"},
+      {Cp857, "", "Kullanım: [SEÇENEK] ğüşöİı\n",
+       "Kullan\x8Dm: [SE\x80" "ENEK] \xA7\x81\x9F\x94\x98\x8D\n", nullptr},
       // Latin-1 lacks the dotless i, g and s with breve and cedilla.
-      {caps(TermCaps::Charset::Other, "ISO-8859-1"), "çalışğ İ", "\xE7" "alisg I"},
-      {caps(TermCaps::Charset::Other, "ANSI_X3.4-1968"), "Kullanım: [SEÇENEK] ğüşöİı\n",
+      {Other, "ISO-8859-1", "çalışğ İ", "\xE7" "alisg I", "calisg I"},
+      {Other, "ANSI_X3.4-1968", "Kullanım: [SEÇENEK] ğüşöİı\n", "Kullanim: [SECENEK] gusoIi\n",
        "Kullanim: [SECENEK] gusoIi\n"},
       // A frame character has no plain form for a stream.
-      {caps(TermCaps::Charset::Other, "ANSI_X3.4-1968"), "a─b", "a?b"},
+      {Other, "ANSI_X3.4-1968", "a─b", "a?b", "a?b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(in_code_set(c.in, c.caps), c.out) << c.in;
+  for (const Case& c : cases) {
+    const bool plain = c.unconverted && !converts(c.name);
+    EXPECT_EQ(in_code_set(c.in, caps(c.set, c.name)), plain ? c.unconverted : c.out)
+        << c.name << ": " << c.in;
+  }
   // The whole Turkish help, where the set lacks every Turkish letter: all of
   // it plain ASCII.
   const std::string help =

@@ -25,8 +25,8 @@ namespace kalip {
 
 class PosixTerminal : public Terminal {
  public:
-  // Both standard input and standard output are terminals.
-  static bool standard_streams_are_terminals() { return posix::standard_streams_are_terminals(); }
+  // Standard input and standard output are both the same terminal.
+  static bool standard_streams_are_one_terminal() { return posix::standard_streams_are_one_terminal(); }
 
   // Takes the terminal over: descriptors, signal handlers, raw mode, the
   // renderer's start sequences and the keyboard protocol. Throws
