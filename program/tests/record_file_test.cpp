@@ -209,6 +209,7 @@ TEST(RecordUnits, ThePromptsUnitsAreThoseOfTheManualPage) {
       const std::size_t from = at + entry.size();
       std::string line = page.substr(from, page.find('\n', from) - from);
       for (const auto& [roff, shown] : {std::pair<std::string, std::string>{"mm\\[u2074]", "mm⁴"},
+                                        {"mm^4", "mm⁴"},
                                         {", derece.", ", °."}}) {
         if (const auto k = line.find(roff); k != std::string::npos) line.replace(k, roff.size(), shown);
       }
