@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
   std::set_new_handler(nullptr);
   try {
     kalip::Console console(*terminal, clock);
-    kalip::shell::Numbers numbers;
+    kalip::screens::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu(),
-                      kalip::shell::Next::to(kalip::shell::Frame::Opening),
+                      kalip::screens::Next::to(kalip::screens::Frame::Opening),
                       recorder ? &*recorder : nullptr);
   } catch (const kalip::ProgramEnd& end) {
     terminal.reset();

@@ -9,6 +9,8 @@
 
 namespace kalip::shell {
 
+using namespace screens;  // the tables this layer runs
+
 namespace {
 constexpr int kPromptColumn = 26;
 constexpr int kPromptCursorColumn = 40;  // inside the prompt text, not between the brackets

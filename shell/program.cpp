@@ -6,6 +6,8 @@
 
 namespace kalip::shell {
 
+using namespace screens;  // the tables this layer runs
+
 Next run_screen(Console& console, Numbers& numbers, const Menu& main_menu, const Next& screen,
                 RecordObserver* observer) {
   switch (screen.kind) {

@@ -140,7 +140,7 @@ int main() {
   ScriptTerminal terminal(clock, steps);
   try {
     kalip::Console console(terminal, clock);
-    kalip::shell::Numbers numbers;
+    kalip::screens::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu());
   } catch (const kalip::ProgramEnd&) {
     terminal.ended();

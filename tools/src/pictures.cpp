@@ -145,7 +145,7 @@ std::string draw(const Picture& p) {
   std::int64_t at = clock.now;
   for (const char* k = p.keys; *k; ++k) term.keys(std::string_view(k, 1), at += 200'000);
   Console console(term, clock);
-  shell::Numbers numbers;
+  screens::Numbers numbers;
   try {
     shell::run(console, numbers, dies::main_menu());
   } catch (const testing::ScriptExhausted&) {
