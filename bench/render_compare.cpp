@@ -32,7 +32,7 @@
 #include "terminal/render/renderer.h"
 #include "terminal/testing/fake_terminal.h"
 #include "dies/main_menu.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "dies/main_menu.h"
 #include "program/arguments.h"
 #include "program/record_file.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "screens/screens.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "dies/main_menu.h"
 #include "dies/materials.h"
 #include "screens/screens.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "shell/record.h"
 #include "terminal/model/run_time_error.h"
 #include "terminal/web/web_terminal.h"

@@ -15,7 +15,7 @@
 #include "terminal/model/run_time_error.h"
 #include "terminal/testing/fake_terminal.h"
 #include "dies/main_menu.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "screens/screens.h"
 #include "shell/tests/screen_check.h"
 

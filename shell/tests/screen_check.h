@@ -13,7 +13,7 @@
 #include "console/console.h"
 #include "terminal/model/cp857.h"
 #include "terminal/testing/fake_terminal.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "screens/screens.h"
 
 namespace kalip::testing {

@@ -17,7 +17,7 @@
 #include "console/console.h"
 #include "dies/main_menu.h"
 #include "screens/screens.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "terminal/model/cp857.h"
 #include "terminal/model/run_time_error.h"
 #include "terminal/testing/fake_terminal.h"

@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "shell/loop.h"
 
 #include "terminal/model/run_time_error.h"
 #include "numbers/error_report.h"
