@@ -1,7 +1,7 @@
 #include "shell/loop.h"
 
 #include "terminal/model/run_time_error.h"
-#include "numbers/error_report.h"
+#include "shell/error_report.h"
 #include "shell/pieces.h"
 
 namespace kalip::shell {

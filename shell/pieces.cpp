@@ -4,7 +4,7 @@
 
 #include "terminal/model/run_time_error.h"
 #include "terminal/model/cp857.h"
-#include "numbers/line_input.h"
+#include "shell/line_input.h"
 #include "numbers/number.h"
 
 namespace kalip::shell {
