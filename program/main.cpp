@@ -20,6 +20,7 @@
 #include "dies/main_menu.h"
 #include "program/arguments.h"
 #include "program/record_file.h"
+#include "shell/ending.h"
 #include "shell/loop.h"
 #include "screens/screens.h"
 
@@ -37,7 +38,7 @@ namespace {
 }
 
 // A resource the start needs is missing (memory, descriptors).
-constexpr int kNoResource = 71;
+constexpr int kNoResource = kalip::shell::kNoResource;
 
 // Memory runs out before the terminal is taken over. Said here and now: an
 // exception might find no memory to be thrown in.
@@ -120,23 +121,13 @@ int main(int argc, char** argv) {
     kalip::shell::run(console, numbers, kalip::dies::main_menu(),
                       kalip::screens::Next::to(kalip::screens::Frame::Opening),
                       recorder ? &*recorder : nullptr);
-  } catch (const kalip::ProgramEnd& end) {
+  } catch (...) {
+    const kalip::shell::Ending end = kalip::shell::current_ending();
     terminal.reset();
+    if (!end.message.empty()) std::fprintf(stderr, "kalip: %s\n", end.message.c_str());
     const int status = record_told(end.status);
     if (end.signal != 0) end_by_signal(end.signal);
     return status;
-  } catch (const std::bad_alloc&) {
-    terminal.reset();
-    std::fputs("kalip: out of memory\n", stderr);
-    return record_told(kNoResource);
-  } catch (const std::exception& e) {
-    terminal.reset();
-    std::fprintf(stderr, "kalip: %s\n", e.what());
-    return record_told(70);
-  } catch (...) {
-    terminal.reset();
-    std::fputs("kalip: internal error\n", stderr);
-    return record_told(70);
   }
   return 0;
 }
