@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <exception>
-#include <new>
 #include <optional>
 #include <system_error>
 
@@ -16,14 +14,13 @@
 #include "program/arguments.h"
 #include "program/record_file.h"
 #include "screens/screens.h"
+#include "shell/ending.h"
 #include "shell/loop.h"
 #include "terminal/model/run_time_error.h"
 #include "terminal/windows/windows_terminal.h"
 
 namespace {
 
-// A resource the start needs is missing.
-constexpr int kNoResource = 71;
 // A record that could not be written: as on Linux.
 constexpr int kRecordNotWritten = 74;
 
@@ -85,7 +82,7 @@ int main(int argc, char** argv) {
     terminal.emplace(clock);
   } catch (const std::system_error& e) {
     std::fprintf(stderr, "kalip: cannot take the console over: %s\n", e.what());
-    return kNoResource;
+    return kalip::shell::kNoResource;
   }
   try {
     kalip::Console console(*terminal, clock);
@@ -93,21 +90,11 @@ int main(int argc, char** argv) {
     kalip::shell::run(console, numbers, kalip::dies::main_menu(),
                       kalip::screens::Next::to(kalip::screens::Frame::Opening),
                       recorder ? &*recorder : nullptr);
-  } catch (const kalip::ProgramEnd& end) {
-    terminal.reset();
-    return record_told(end.status);
-  } catch (const std::bad_alloc&) {
-    terminal.reset();
-    std::fputs("kalip: out of memory\n", stderr);
-    return record_told(kNoResource);
-  } catch (const std::exception& e) {
-    terminal.reset();
-    std::fprintf(stderr, "kalip: %s\n", e.what());
-    return record_told(70);
   } catch (...) {
+    const kalip::shell::Ending end = kalip::shell::current_ending();
     terminal.reset();
-    std::fputs("kalip: internal error\n", stderr);
-    return record_told(70);
+    if (!end.message.empty()) tell("kalip: " + end.message + "\n");
+    return record_told(end.reported_status());
   }
   return 0;
 }
