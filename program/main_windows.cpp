@@ -21,8 +21,6 @@
 
 namespace {
 
-// A record that could not be written: as on Linux.
-constexpr int kRecordNotWritten = 74;
 
 // Text for standard error: UTF-8, which a console is told to expect.
 void tell(const std::string& line) {
@@ -57,25 +55,20 @@ int main(int argc, char** argv) {
   const bool turkish =
       kalip::program::language_from_environment() == kalip::program::Language::Turkish;
   kalip::WindowsClock clock;
-  std::unique_ptr<kalip::program::RecordFile> record_file;
-  std::optional<kalip::program::Recorder> recorder;
+  kalip::program::RunRecord record;
   if (record_path) {
-    std::string error;
-    record_file = kalip::program::open_record_file(*record_path, error);
-    if (!record_file) {
-      const std::string shown = kalip::program::printable(*record_path);
-      tell(turkish ? "kalip: kayıt dosyası '" + shown + "' açılamıyor: " + error + "\n"
-                   : "kalip: cannot open the record file '" + shown + "': " + error + "\n");
+    std::string line;
+    if (!record.open(*record_path, turkish, KALIP_VERSION, clock.local_now(), line)) {
+      tell(line);
       return 2;
     }
-    recorder.emplace(*record_file, kalip::program::record_format_of(*record_path), KALIP_VERSION,
-                     clock.local_now());
   }
   // The line about the record, after the console is given back.
   const auto record_told = [&](int status) {
-    if (!recorder || recorder->failures() == 0) return status;
-    tell(recorder->failure_line(kalip::program::printable(*record_path), turkish));
-    return status == 0 || status == 1 || status == 130 ? kRecordNotWritten : status;
+    std::string line;
+    status = record.ended(status, line);
+    if (!line.empty()) tell(line);
+    return status;
   };
   std::optional<kalip::WindowsTerminal> terminal;
   try {
@@ -89,7 +82,7 @@ int main(int argc, char** argv) {
     kalip::screens::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu(),
                       kalip::screens::Next::to(kalip::screens::Frame::Opening),
-                      recorder ? &*recorder : nullptr);
+                      record.recorder());
   } catch (...) {
     const kalip::shell::Ending end = kalip::shell::current_ending();
     terminal.reset();
