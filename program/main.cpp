@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   };
   std::optional<kalip::PosixTerminal> terminal;
   try {
-    terminal.emplace();
+    terminal.emplace(clock);
   } catch (const std::system_error& e) {
     std::fprintf(stderr, "kalip: cannot take the terminal over: %s\n", e.what());
     return kNoResource;

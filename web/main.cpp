@@ -103,7 +103,7 @@ void wait_for_key(kalip::web::WebTerminal& terminal) {
 
 int main() {
   kalip::web::WebClock clock;
-  kalip::web::WebTerminal terminal;
+  kalip::web::WebTerminal terminal(clock);
   PageRecord record;
   start_record(clock);
   host_materials(materials_json().c_str());
