@@ -16,7 +16,7 @@
 #include "program/arguments.h"
 #include "program/record_file.h"
 #include "screens/screens.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "terminal/model/run_time_error.h"
 #include "terminal/windows/windows_terminal.h"
 
@@ -89,9 +89,9 @@ int main(int argc, char** argv) {
   }
   try {
     kalip::Console console(*terminal, clock);
-    kalip::shell::Numbers numbers;
+    kalip::screens::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu(),
-                      kalip::shell::Next::to(kalip::shell::Frame::Opening),
+                      kalip::screens::Next::to(kalip::screens::Frame::Opening),
                       recorder ? &*recorder : nullptr);
   } catch (const kalip::ProgramEnd& end) {
     terminal.reset();

@@ -172,9 +172,9 @@ std::string source_file(const std::string& name) {
 // The example record in the README and both manual pages is what the
 // program writes for that calculation.
 TEST(RecordExample, TheDocumentsShowWhatIsWritten) {
-  shell::Numbers numbers;
-  numbers[shell::Num::ShearStrength] = 36;
-  numbers[shell::Num::SheetThickness] = 2;
+  screens::Numbers numbers;
+  numbers[screens::Num::ShearStrength] = 36;
+  numbers[screens::Num::SheetThickness] = 2;
   const std::string example =
       shell::text_heading({2026, 12, 24, 10, 15, 2, 0}, KALIP_VERSION) +
       shell::text_block(shell::account_of(dies::main_menu(), dies::cutting::clearance_thin, numbers,
@@ -200,8 +200,8 @@ namespace {
 // on the line under that prompt ("t, sac kalınlığı, mm.").
 TEST(RecordUnits, ThePromptsUnitsAreThoseOfTheManualPage) {
   const std::string page = source_file("doc/kalip.tr.1.in");
-  for (const shell::Calculation* calc : dies::calculations()) {
-    for (const shell::Prompt& p : calc->prompts) {
+  for (const screens::Calculation* calc : dies::calculations()) {
+    for (const screens::Prompt& p : calc->prompts) {
       SCOPED_TRACE(std::string(calc->name) + ": " + p.text);
       const std::string entry = ".B \"" + std::string(p.text) + "\"\n";
       const std::size_t at = page.find(entry);

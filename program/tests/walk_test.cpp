@@ -37,10 +37,10 @@ std::size_t heap_in_use() {
 #endif
 }
 
-using shell::Calculation;
-using shell::Frame;
-using shell::Menu;
-using shell::Next;
+using screens::Calculation;
+using screens::Frame;
+using screens::Menu;
+using screens::Next;
 
 // Every menu and calculation reachable from the main menu through the
 // tables.
@@ -87,7 +87,7 @@ TEST(ScreenTables, EveryScreenIsReachedAndLinksBack) {
     EXPECT_TRUE(chosen_there);
     EXPECT_FALSE(c->prompts.empty());
     int values = 0;
-    for (const shell::ResultLine& l : c->result_box) values += l.value != nullptr;
+    for (const screens::ResultLine& l : c->result_box) values += l.value != nullptr;
     EXPECT_GE(values, 1);
   }
   for (const Menu* m : r.menus) {
