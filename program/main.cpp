@@ -13,13 +13,14 @@
 
 #include "terminal/model/run_time_error.h"
 #include "console/console.h"
+#include "terminal/posix/environment.h"
 #include "terminal/posix/posix_terminal.h"
 #include "terminal/posix/stack.h"
 #include "terminal/posix/terminal_type.h"
 #include "dies/main_menu.h"
 #include "program/arguments.h"
 #include "program/record_file.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "screens/screens.h"
 
 namespace {
@@ -61,7 +62,7 @@ constexpr int kRecordNotWritten = 74;
 int main(int argc, char** argv) {
   std::optional<std::string> record_path;
   if (auto status = kalip::program::answer_arguments(argc, argv, &record_path)) return *status;
-  if (!kalip::PosixTerminal::standard_streams_are_terminals()) {
+  if (!kalip::PosixTerminal::standard_streams_are_one_terminal()) {
     std::fputs("kalip: standard input and output must be a terminal\n", stderr);
     return 2;
   }
@@ -86,9 +87,10 @@ int main(int argc, char** argv) {
     record_file = kalip::program::open_record_file(*record_path, error);
     if (!record_file) {
       const std::string shown = kalip::program::printable(*record_path);
-      std::fputs((turkish ? "kalip: kayıt dosyası '" + shown + "' açılamıyor: " + error + "\n"
-                          : "kalip: cannot open the record file '" + shown + "': " + error + "\n")
-                     .c_str(),
+      const std::string line =
+          turkish ? "kalip: kayıt dosyası '" + shown + "' açılamıyor: " + error + "\n"
+                  : "kalip: cannot open the record file '" + shown + "': " + error + "\n";
+      std::fputs(kalip::program::in_code_set(line, kalip::posix::caps_from_environment()).c_str(),
                  stderr);
       return 2;
     }
@@ -98,13 +100,15 @@ int main(int argc, char** argv) {
   // The line about the record, after the terminal is given back.
   const auto record_told = [&](int status) {
     if (!recorder || recorder->failures() == 0) return status;
-    std::fputs(recorder->failure_line(kalip::program::printable(*record_path), turkish).c_str(),
+    const std::string line =
+        recorder->failure_line(kalip::program::printable(*record_path), turkish);
+    std::fputs(kalip::program::in_code_set(line, kalip::posix::caps_from_environment()).c_str(),
                stderr);
     return status == 0 || status == 1 || status == 130 ? kRecordNotWritten : status;
   };
   std::optional<kalip::PosixTerminal> terminal;
   try {
-    terminal.emplace();
+    terminal.emplace(clock);
   } catch (const std::system_error& e) {
     std::fprintf(stderr, "kalip: cannot take the terminal over: %s\n", e.what());
     return kNoResource;
@@ -112,9 +116,9 @@ int main(int argc, char** argv) {
   std::set_new_handler(nullptr);
   try {
     kalip::Console console(*terminal, clock);
-    kalip::shell::Numbers numbers;
+    kalip::screens::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu(),
-                      kalip::shell::Next::to(kalip::shell::Frame::Opening),
+                      kalip::screens::Next::to(kalip::screens::Frame::Opening),
                       recorder ? &*recorder : nullptr);
   } catch (const kalip::ProgramEnd& end) {
     terminal.reset();

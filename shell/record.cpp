@@ -8,6 +8,8 @@
 
 namespace kalip::shell {
 
+using namespace screens;  // the tables this layer runs
+
 namespace {
 
 // Characters, not bytes: every character the tables use is one column wide.
@@ -61,7 +63,7 @@ Place place_of(const Menu& main_menu, const Calculation& calc) {
   for (std::size_t k = 0; k < main_menu.choices.size(); ++k) {
     const Next& n = main_menu.choices[k];
     if (n.kind == Next::Kind::Input && n.calc == &calc) return {item_label(main_menu, k), ""};
-    if (n.kind == Next::Kind::Menu && std::ranges::find(seen, n.menu) == seen.end()) {
+    if (n.kind == Next::Kind::Menu && std::find(seen.begin(), seen.end(), n.menu) == seen.end()) {
       seen.push_back(n.menu);
       todo.push_back({n.menu, item_label(main_menu, k), 1});
     }
@@ -73,7 +75,7 @@ Place place_of(const Menu& main_menu, const Calculation& calc) {
       const Next& n = s.menu->choices[k];
       if (n.kind == Next::Kind::Input && n.calc == &calc)
         return {s.family, s.depth > 1 ? item_label(*s.menu, k) : ""};
-      if (n.kind == Next::Kind::Menu && std::ranges::find(seen, n.menu) == seen.end()) {
+      if (n.kind == Next::Kind::Menu && std::find(seen.begin(), seen.end(), n.menu) == seen.end()) {
         seen.push_back(n.menu);
         todo.push_back({n.menu, s.family, s.depth + 1});
       }
@@ -157,7 +159,7 @@ std::string csv_row(std::initializer_list<std::string_view> fields) {
 
 // A Turkish spreadsheet reads "1,5" as a number, "1.5" as a date.
 std::string decimal_comma(std::string v) {
-  std::ranges::replace(v, '.', ',');
+  std::replace(v.begin(), v.end(), '.', ',');
   return v;
 }
 

@@ -9,8 +9,15 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
+#include "dies/cutting/cutting.h"
+#include "dies/main_menu.h"
 #include "program/record_file.h"
 
 namespace kalip::program {
@@ -99,12 +106,21 @@ std::string contents(const std::string& path) {
   return s.str();
 }
 
+#ifdef _WIN32
+char* mkdtemp(char* dir) { return _mktemp(dir) && _mkdir(dir) == 0 ? dir : nullptr; }
+int rmdir(const char* dir) { return _rmdir(dir); }
+#endif
+
 TEST(PosixRecordFile, AppendsNeverTruncates) {
+#ifdef _WIN32
+  char dir[] = "kalip-record-XXXXXX";
+#else
   char dir[] = "/tmp/kalip-record-XXXXXX";
+#endif
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string path = std::string(dir) + "/r.txt";
   {
-    std::ofstream(path) << "kept\n";
+    std::ofstream(path, std::ios::binary) << "kept\n";
   }
   std::string error;
   {
@@ -122,9 +138,14 @@ TEST(PosixRecordFile, AppendsNeverTruncates) {
   rmdir(dir);
 
   EXPECT_EQ(open_record_file(std::string(dir) + "/gone/r.txt", error), nullptr);
+#ifdef _WIN32
+  EXPECT_FALSE(error.empty());  // the system's words, in its language
+#else
   EXPECT_EQ(error, "No such file or directory");
+#endif
 }
 
+#ifndef _WIN32
 TEST(PosixRecordFile, AFullDeviceFailsTheAppend) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   std::string error;
@@ -132,6 +153,73 @@ TEST(PosixRecordFile, AFullDeviceFailsTheAppend) {
   ASSERT_TRUE(f) << error;
   EXPECT_FALSE(f->append("block\n"));
   EXPECT_EQ(f->last_error(), "No space left on device");
+}
+#endif
+
+}  // namespace
+}  // namespace kalip::program
+
+namespace kalip::program {
+namespace {
+
+std::string source_file(const std::string& name) {
+  std::ifstream in(std::string(KALIP_SOURCE_DIR) + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The example record in the README and both manual pages is what the
+// program writes for that calculation.
+TEST(RecordExample, TheDocumentsShowWhatIsWritten) {
+  screens::Numbers numbers;
+  numbers[screens::Num::ShearStrength] = 36;
+  numbers[screens::Num::SheetThickness] = 2;
+  const std::string example =
+      shell::text_heading({2026, 12, 24, 10, 15, 2, 0}, KALIP_VERSION) +
+      shell::text_block(shell::account_of(dies::main_menu(), dies::cutting::clearance_thin, numbers,
+                                          {2026, 12, 24, 10, 15, 40, 0}));
+  for (const char* doc : {"README.md", "doc/kalip.1.in", "doc/kalip.tr.1.in"}) {
+    std::string text = source_file(doc);
+    ASSERT_FALSE(text.empty()) << doc;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\\(pc", "·"},
+                                   {"@PROJECT_VERSION@", KALIP_VERSION}}) {
+      for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+    }
+    EXPECT_NE(text.find(example), std::string::npos) << doc << " lacks\n" << example;
+  }
+}
+
+}  // namespace
+}  // namespace kalip::program
+
+namespace kalip::program {
+namespace {
+
+// Every prompt's unit in the tables is the one the Turkish manual page gives
+// on the line under that prompt ("t, sac kalınlığı, mm.").
+TEST(RecordUnits, ThePromptsUnitsAreThoseOfTheManualPage) {
+  const std::string page = source_file("doc/kalip.tr.1.in");
+  for (const screens::Calculation* calc : dies::calculations()) {
+    for (const screens::Prompt& p : calc->prompts) {
+      SCOPED_TRACE(std::string(calc->name) + ": " + p.text);
+      const std::string entry = ".B \"" + std::string(p.text) + "\"\n";
+      const std::size_t at = page.find(entry);
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t from = at + entry.size();
+      std::string line = page.substr(from, page.find('\n', from) - from);
+      for (const auto& [roff, shown] : {std::pair<std::string, std::string>{"mm\\[u2074]", "mm⁴"},
+                                        {"mm^4", "mm⁴"},
+                                        {", derece.", ", °."}}) {
+        if (const auto k = line.find(roff); k != std::string::npos) line.replace(k, roff.size(), shown);
+      }
+      const std::string unit = p.unit ? p.unit : "(none)";
+      if (unit.empty())
+        EXPECT_TRUE(line.ends_with("(birimsiz).")) << line;
+      else
+        EXPECT_TRUE(line.ends_with(", " + unit + ".")) << line;
+    }
+  }
 }
 
 }  // namespace

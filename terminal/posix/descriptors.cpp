@@ -1,7 +1,9 @@
 #include "terminal/posix/descriptors.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,9 +13,20 @@ namespace kalip::posix {
 
 namespace {
 
+// Whether two descriptors lead to one terminal. The kernel names the
+// terminal itself also behind /dev/tty (TIOCGDEV); where it cannot, the
+// device numbers tell, and /dev/tty and /dev/console, which stand for
+// another terminal, are taken for the same one.
 bool same_terminal(int a, int b) {
+#ifdef TIOCGDEV
+  unsigned int da = 0, db = 0;
+  if (::ioctl(a, TIOCGDEV, &da) == 0 && ::ioctl(b, TIOCGDEV, &db) == 0) return da == db;
+#endif
   struct stat sa {}, sb {};
-  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
+  const auto stands_for_another = [](dev_t d) { return major(d) == 5 && minor(d) <= 1; };
+  return sa.st_rdev == sb.st_rdev || stands_for_another(sa.st_rdev) ||
+         stands_for_another(sb.st_rdev);
 }
 
 // A descriptor of our own for the terminal behind `fd`, or -1.
@@ -31,8 +44,9 @@ int reopen(int fd) {
 
 }  // namespace
 
-bool standard_streams_are_terminals() {
-  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+bool standard_streams_are_one_terminal() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1 &&
+         same_terminal(STDIN_FILENO, STDOUT_FILENO);
 }
 
 void Descriptors::Taken::take(int standard) {

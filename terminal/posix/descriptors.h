@@ -28,7 +28,10 @@ class Descriptors {
   Taken out_, in_;
 };
 
-// Both standard input and standard output are terminals.
-bool standard_streams_are_terminals();
+// Standard input and standard output are both the same terminal (also
+// where one of them is /dev/tty). On two terminals the modes would be set
+// on one and the screen drawn on the other, and the terminal's answers
+// would be read from a terminal that was not asked.
+bool standard_streams_are_one_terminal();
 
 }  // namespace kalip::posix

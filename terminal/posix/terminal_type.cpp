@@ -1,6 +1,7 @@
 #include "terminal/posix/terminal_type.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,13 +71,21 @@ std::optional<bool> has_cursor_address(const std::vector<unsigned char>& b) {
   return offset != 0xFFFF && offset != 0xFFFE;  // absent, cancelled
 }
 
-// The first kMaxEntry bytes of a file, or nothing where it cannot be read.
-// Plain reads: a file stream would set up the whole of the stream library's
-// locale, some hundreds of kilobytes, for one small file.
+// The bytes of a description, or nothing where it cannot be read. Only a
+// regular file of at most kMaxEntry bytes is one: a FIFO, a device or a
+// folder under that name is none, and opening it must not wait for a
+// writer. Plain reads: a file stream would set up the whole of the stream
+// library's locale, some hundreds of kilobytes, for one small file.
 std::optional<std::vector<unsigned char>> read_entry(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
-  std::vector<unsigned char> bytes(kMaxEntry);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<std::size_t>(st.st_size) > kMaxEntry) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
   while (got < bytes.size()) {
     const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);

@@ -30,8 +30,9 @@ std::string size_request(Size s);
 class WindowRequest {
  public:
   // How long the terminal has to grow: the grid of a terminal that grows
-  // changes within some tens of milliseconds of the request.
-  static constexpr std::int64_t kGrowUs = 400'000;
+  // changes within some 15 ms of the request under X (measured with
+  // gnome-terminal, xfce4-terminal, mate-terminal, urxvt and konsole).
+  static constexpr std::int64_t kGrowUs = 300'000;
 
   WindowRequest(int fd, Output& out) : fd_(fd), out_(out) {}
   // Gives the window back (give_back()).

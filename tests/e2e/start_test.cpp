@@ -186,6 +186,45 @@ INSTANTIATE_TEST_SUITE_P(Start, WithoutATerminal,
                            return std::string(param_info.param.name);
                          });
 
+// Standard input on one terminal and output on another: refused as a
+// stream that is no terminal is, with neither terminal touched.
+class OnTwoTerminals : public ::testing::TestWithParam<pty::Options::Stream> {};
+
+TEST_P(OnTwoTerminals, ItSaysSoInOneLineEndsWithStatusTwoAndTouchesNothing) {
+  pty::Options o = options();
+  o.on_other_terminal = GetParam();
+  Session s(o);
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end) << "still running";
+  EXPECT_TRUE(end->exited) << end->describe();
+  EXPECT_EQ(end->code, 2);
+  const std::string err = s.error_output();
+  EXPECT_EQ(err, "kalip: standard input and output must be a terminal\n");
+  EXPECT_EQ(s.bytes_written(), 0u);
+  EXPECT_TRUE(pty::Session::same_modes(s.modes(), s.initial_modes()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, OnTwoTerminals,
+                         ::testing::Values(pty::Options::Stream::Input, pty::Options::Stream::Output),
+                         [](const ::testing::TestParamInfo<pty::Options::Stream>& param_info) {
+                           return param_info.param == pty::Options::Stream::Input ? "Input" : "Output";
+                         });
+
+// kalip </dev/tty: the same terminal under another name.
+TEST(Start, InputFromDevTtyIsTheSameTerminal) {
+  pty::Options o = options();
+  o.stdin_dev_tty = true;
+  Session s(o);
+  ASSERT_TRUE(reach_main_menu(s));
+  s.send("6");
+  ASSERT_TRUE(s.wait_text(10, "═══", 1, kLong)) << pty::dump(s);
+  s.send("q");
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end) << pty::dump(s);
+  EXPECT_TRUE(end->exited && end->code == 0) << end->describe();
+  EXPECT_TRUE(restored(s));
+}
+
 TEST(Start, SigtermAtTheMainMenuRestoresTheTerminalAndEndsBySigterm) {
   Session s(options());
   ASSERT_TRUE(reach_main_menu(s));

@@ -103,6 +103,8 @@ TEST(WindowRequest, AGrowingTerminalShowsTheOpeningScreenAndGetsItsSizeBack) {
     ASSERT_TRUE(reach_main_menu(s));
     EXPECT_EQ(s.rows(), 25);
     EXPECT_EQ(s.output().find("Pencere"), std::string::npos) << "the notice was shown";
+    // Asked after the start-up questions, whose answers it does not hold up.
+    EXPECT_GT(s.output().find("\x1b[8;25;80t"), s.output().find("\x1b[c"));
     ASSERT_TRUE(quit(s));
     const std::vector<Request> asked = {{25, 80}, {24, 80}};
     EXPECT_EQ(s.size_requests(), asked);

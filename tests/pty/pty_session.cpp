@@ -116,6 +116,11 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   set_cloexec_nonblock(slave_, false);
   if (::tcgetattr(slave_, &initial_) != 0) fail("tcgetattr");
 
+  if (opt_.on_other_terminal != Options::Stream::Neither) {
+    if (::openpty(&other_master_, &other_slave_, nullptr, nullptr, &ws) != 0) fail("openpty");
+    set_cloexec_nonblock(other_master_, true);
+    set_cloexec_nonblock(other_slave_, false);
+  }
   int errpipe[2];
   if (::pipe2(errpipe, O_CLOEXEC) != 0) fail("pipe2");
   err_ = errpipe[0];
@@ -159,8 +164,15 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   if (pid_ == 0) {
     ::setsid();
     if (opt_.controlling_terminal) ::ioctl(slave_, TIOCSCTTY, 0);
-    ::dup2(opt_.stdin_tty ? slave_ : devnull, 0);
-    ::dup2(opt_.stdout_tty ? slave_ : devnull, 1);
+    const bool other_in = opt_.on_other_terminal == Options::Stream::Input;
+    const bool other_out = opt_.on_other_terminal == Options::Stream::Output;
+    ::dup2(other_in ? other_slave_ : opt_.stdin_tty ? slave_ : devnull, 0);
+    ::dup2(other_out ? other_slave_ : opt_.stdout_tty ? slave_ : devnull, 1);
+    if (opt_.stdin_dev_tty) {
+      int tty = ::open("/dev/tty", O_RDWR);
+      if (tty < 0) ::_exit(126);
+      ::dup2(tty, 0);
+    }
     ::dup2(errpipe[1], 2);
     // Only the three standard descriptors: whatever runs the tests may
     // hand down more, and a limit on descriptors counts them.
@@ -207,6 +219,8 @@ Session::~Session() {
   }
   if (vt_) vterm_free(vt_);
   if (from_set_) ::iconv_close(static_cast<iconv_t>(from_set_));
+  if (other_master_ >= 0) ::close(other_master_);
+  if (other_slave_ >= 0) ::close(other_slave_);
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
   if (err_ >= 0) ::close(err_);
@@ -670,6 +684,8 @@ bool Session::same_modes(const termios& a, const termios& b) {
 void Session::set_modes(const termios& t) { ::tcsetattr(slave_, TCSANOW, &t); }
 
 void Session::close_terminal() {
+  if (other_master_ >= 0) ::close(other_master_);
+  if (other_slave_ >= 0) ::close(other_slave_);
   if (master_ >= 0) ::close(master_);
   master_ = -1;
 }

@@ -71,6 +71,11 @@ struct Options {
   // terminal only on the standard streams (no SIGWINCH reaches it)
   bool controlling_terminal = true;
   bool stdout_tty = true;           // false: standard output is /dev/null
+  // Standard input or output on a second terminal of its own (that one
+  // shows nothing to the tests), or standard input opened as /dev/tty.
+  enum class Stream { Neither, Input, Output };
+  Stream on_other_terminal = Stream::Neither;
+  bool stdin_dev_tty = false;
   std::vector<int> blocked_signals; // blocked in the child when it starts
   std::vector<int> ignored_signals; // ignored in the child when it starts
   std::size_t read_chunk = 65536;   // bytes taken from the program per read
@@ -191,6 +196,7 @@ class Session {
   Options opt_;
   int rows_, cols_;
   int master_ = -1, slave_ = -1, err_ = -1;
+  int other_master_ = -1, other_slave_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
   bool stopped_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +59,32 @@ TEST_F(TerminalType, ADescriptionWithoutCursorAddressingCannotShowTheScreen) {
       {"../kalip-nocup", true},   // no path is looked up
   };
   for (const Case& c : cases) EXPECT_EQ(positions_cursor(c.term), c.positions) << c.term;
+}
+
+// What lies under a type's name in an earlier folder and is no regular
+// file of a description's size is no description: the later folders are
+// looked at, and nothing waits (a FIFO would block an open until a writer
+// came). Run in a child that an alarm ends, so that a hang fails.
+TEST_F(TerminalType, OnlyARegularFileOfASaneSizeIsADescription) {
+  const std::string other = dir_ + "/other";
+  for (const char* sub : {"/k", "/6b"})
+    std::filesystem::create_directories(other + sub);
+  ASSERT_EQ(::mkfifo((other + "/k/kalip-nocup").c_str(), 0600), 0);
+  std::filesystem::create_directories(other + "/k/kalip-cup");
+  // A description with cursor addressing, padded far beyond any real one.
+  std::filesystem::copy_file(dir_ + "/k/kalip-cup", other + "/k/kalip-direct-nocup");
+  std::ofstream(other + "/k/kalip-direct-nocup", std::ios::app) << std::string(1 << 17, '\0');
+  ::setenv("TERMINFO", other.c_str(), 1);
+  ::setenv("TERMINFO_DIRS", dir_.c_str(), 1);
+  EXPECT_EXIT(
+      {
+        ::alarm(5);
+        const bool ok = !positions_cursor("kalip-nocup") && positions_cursor("kalip-cup") &&
+                        !positions_cursor("kalip-direct-nocup");
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::unsetenv("TERMINFO_DIRS");
 }
 
 TEST_F(TerminalType, TheMessageNamesTheTypeOnOneLine) {
