@@ -279,6 +279,15 @@ void WindowsTerminal::flush_beep() {
 void WindowsTerminal::read(std::int64_t, std::vector<InputEvent>& out) {
   for (int n = g_breaks.exchange(0); n > 0; --n) out.push_back(InputEvent::of(Key::ext(scan::kCtrlBreak)));
   for (int n = g_ctrl_c.exchange(0); n > 0; --n) out.push_back(InputEvent::of(Key::ch(3)));
+  read_records(out);
+  // The size at once: the wait may end with this read.
+  if (resized_) {
+    resized_ = false;
+    if (refit()) redraw_ = true;
+  }
+}
+
+void WindowsTerminal::read_records(std::vector<InputEvent>& out) {
   for (;;) {
     DWORD pending = 0;
     if (!GetNumberOfConsoleInputEvents(in_, &pending) || pending == 0) return;
@@ -300,10 +309,6 @@ void WindowsTerminal::read(std::int64_t, std::vector<InputEvent>& out) {
 }
 
 InputSource::Check WindowsTerminal::check() {
-  if (resized_) {
-    resized_ = false;
-    if (refit()) redraw_ = true;
-  }
   if (!fits()) return Check::Stop;  // the notice is presented, then the pause
   // Blinking cells change on the clock, whatever else happens.
   const std::int64_t now = clock_.now_us();
@@ -317,10 +322,14 @@ std::int64_t WindowsTerminal::deadline(std::int64_t now_us) const {
 }
 
 void WindowsTerminal::block(int ms) {
-  if (resized_) return;  // seen to at once
+  if (redraw_ || !fits()) return;  // the next check ends the wait
+  wait_handles(ms < 0 ? INFINITE : static_cast<DWORD>(ms));
+}
+
+void WindowsTerminal::wait_handles(unsigned long ms) {
   flush_beep();
   HANDLE handles[2] = {in_, g_wake};
-  WaitForMultipleObjects(2, handles, FALSE, ms < 0 ? INFINITE : static_cast<DWORD>(ms));
+  WaitForMultipleObjects(2, handles, FALSE, ms);
 }
 
 Terminal::Wake WindowsTerminal::paused() {
@@ -332,15 +341,15 @@ Terminal::Wake WindowsTerminal::paused() {
     for (const InputEvent& e : refused)
       if (e.kind == InputEvent::Kind::Key) beep();
     refused.clear();
-    resized_ = false;
-    refit();
+    refit();  // a console need not report a change of its window
     if (fits()) {
       wake.redraw = true;
+      redraw_ = false;
       break;
     }
     if (!notice_shown_) draw_notice();
-    // A console need not report a change of its window: looked at now and then.
-    block(kSizeLookMs);
+    // Looked at now and then: see above.
+    wait_handles(kSizeLookMs);
   }
   wake.paused_us = clock_.now_us() - start;
   return wake;

@@ -58,6 +58,10 @@ class WindowsTerminal : public Terminal, private InputSource {
   void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
   std::int64_t deadline(std::int64_t now_us) const override;
   void block(int ms) override;
+  // Waits up to `ms` (INFINITE: no limit) for input or a break.
+  void wait_handles(unsigned long ms);
+  // Every pending record: keys to `out`, a change of the buffer noted.
+  void read_records(std::vector<InputEvent>& out);
   Wake paused();
   void flush_beep();
 

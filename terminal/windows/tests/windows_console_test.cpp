@@ -223,6 +223,54 @@ TEST_F(WindowsConsole, ATimedWaitEndsAtItsDeadlineOrAtAKey) {
   EXPECT_EQ(out, decoded("a"));
 }
 
+// The program's buffer made another size, as a user or Windows Terminal
+// would make it, and the change reported.
+void resize_shown(HANDLE in, SHORT cols, SHORT rows) {
+  Shown shown;
+  SMALL_RECT tiny{0, 0, 0, 0};
+  SetConsoleWindowInfo(shown.h, TRUE, &tiny);
+  ASSERT_TRUE(SetConsoleScreenBufferSize(shown.h, COORD{cols, rows}));
+  SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
+  ASSERT_TRUE(SetConsoleWindowInfo(shown.h, TRUE, &window));
+  INPUT_RECORD r{};
+  r.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  r.Event.WindowBufferSizeEvent.dwSize = COORD{cols, rows};
+  DWORD n;
+  ASSERT_TRUE(WriteConsoleInputW(in, &r, 1, &n));
+}
+
+std::wstring shown_text(int row, int col, int n) {
+  Shown shown;
+  std::wstring w;
+  for (int c = 0; c < n; ++c) w += shown.cell(row, col + c).Char.UnicodeChar;
+  return w;
+}
+
+TEST_F(WindowsConsole, ASmallerWindowShowsTheNoticeALargerOneTheScreenInItsMiddle) {
+  WindowsClock clock;
+  WindowsTerminal t(clock);
+  Screen s;
+  s.put_text("kalip");
+  t.present(s);
+  ASSERT_EQ(shown_text(1, 1, 5), L"kalip");
+
+  resize_shown(in_, 60, 20);
+  Events out;
+  const Terminal::Wake wake = t.wait_input(clock.now_us() - 1, out);
+  EXPECT_TRUE(wake.redraw);
+  t.present(s);
+  EXPECT_EQ(shown_text(1, 1, 28), L"Pencere en az 80 × 25 olmalı");
+
+  // Larger again: the wait stands still no longer, and the screen is drawn
+  // in the window's middle.
+  resize_shown(in_, 100, 30);
+  const Terminal::Wake back = t.wait_input(clock.now_us() - 1, out);
+  EXPECT_TRUE(back.redraw);
+  t.present(s);
+  EXPECT_EQ(shown_text(3, 11, 5), L"kalip");
+  EXPECT_EQ(shown_text(1, 1, 7), L"       ");
+}
+
 TEST_F(WindowsConsole, TheConsoleIsGivenBackAsItWas) {
   SetConsoleTitleW(L"before kalip");
   DWORD done;
