@@ -162,6 +162,12 @@ struct Calculation {
   const std::array<Line, 3>& shown_result_title() const {
     return result_title[0].text ? result_title : input_title;
   }
+  // The formula of the result box's k-th value, from 0; none past the last.
+  Formula formula(std::size_t k) const {
+    for (const ResultLine& l : result_box)
+      if (l.value && k-- == 0) return l.value;
+    return nullptr;
+  }
 };
 
 }  // namespace kalip::screens
