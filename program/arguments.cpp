@@ -4,8 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "terminal/model/cp857.h"
+#ifndef _WIN32
 #include "terminal/posix/environment.h"
+#endif
 #include "terminal/render/glyph_table.h"
 
 #ifndef KALIP_VERSION
@@ -108,7 +114,15 @@ Language language_of(const char* lc_all, const char* lc_messages, const char* la
 }
 
 Language language_from_environment() {
-  return language_of(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  const char *all = std::getenv("LC_ALL"), *messages = std::getenv("LC_MESSAGES"),
+             *lang = std::getenv("LANG");
+#ifdef _WIN32
+  // Windows sets none of them: there the user's language of Windows decides.
+  if (!(all && *all) && !(messages && *messages) && !(lang && *lang))
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_TURKISH ? Language::Turkish
+                                                                     : Language::English;
+#endif
+  return language_of(all, messages, lang);
 }
 
 std::string printable(std::string_view text) {
@@ -195,7 +209,12 @@ std::optional<int> answer_arguments(int argc, const char* const argv[],
   const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
                                     language_from_environment(), record);
   if (o.run) return std::nullopt;
+#ifdef _WIN32
+  // UTF-8, which the program's main tells a console to expect.
+  const TermCaps caps{};
+#else
   const TermCaps caps = posix::caps_from_environment();
+#endif
   const std::string out = in_code_set(o.out, caps), err = in_code_set(o.err, caps);
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fwrite(err.data(), 1, err.size(), stderr);

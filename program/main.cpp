@@ -20,7 +20,7 @@
 #include "dies/main_menu.h"
 #include "program/arguments.h"
 #include "program/record_file.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "screens/screens.h"
 
 namespace {
@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
   std::set_new_handler(nullptr);
   try {
     kalip::Console console(*terminal, clock);
-    kalip::shell::Numbers numbers;
+    kalip::screens::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu(),
-                      kalip::shell::Next::to(kalip::shell::Frame::Opening),
+                      kalip::screens::Next::to(kalip::screens::Frame::Opening),
                       recorder ? &*recorder : nullptr);
   } catch (const kalip::ProgramEnd& end) {
     terminal.reset();

@@ -12,7 +12,7 @@
 
 #include "screens/screens.h"
 
-namespace kalip::shell {
+namespace kalip::screens {
 
 namespace box {
 
@@ -154,4 +154,4 @@ std::vector<ResultLine> results(int row, const std::array<Value, sizeof...(label
   return box::results<width, labels...>(row, values, std::make_index_sequence<sizeof...(labels)>{});
 }
 
-}  // namespace kalip::shell
+}  // namespace kalip::screens

@@ -8,7 +8,7 @@
 
 #include "numbers/ext.h"
 
-namespace kalip::shell {
+namespace kalip::screens {
 
 // The cells of the program-wide numbers, named after their first use.
 // Every prompt writes one of them; each is 0 at start and never reset.
@@ -164,4 +164,4 @@ struct Calculation {
   }
 };
 
-}  // namespace kalip::shell
+}  // namespace kalip::screens

@@ -4,10 +4,12 @@
 
 #include "terminal/model/run_time_error.h"
 #include "terminal/model/cp857.h"
-#include "numbers/line_input.h"
+#include "shell/line_input.h"
 #include "numbers/number.h"
 
 namespace kalip::shell {
+
+using namespace screens;  // the tables this layer runs
 
 namespace {
 constexpr int kPromptColumn = 26;

@@ -14,7 +14,7 @@
 #include "dies/main_menu.h"
 #include "dies/materials.h"
 #include "screens/screens.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "shell/record.h"
 #include "terminal/model/run_time_error.h"
 #include "terminal/web/web_terminal.h"
@@ -113,9 +113,9 @@ int main() {
     try {
       // A fresh console and fresh numbers: nothing is kept between runs.
       kalip::Console console(terminal, clock);
-      kalip::shell::Numbers numbers;
-      kalip::shell::run(console, numbers, kalip::dies::main_menu(), kalip::shell::Next::to(kalip::shell::Frame::Opening),
-                        &record);
+      kalip::screens::Numbers numbers;
+      kalip::shell::run(console, numbers, kalip::dies::main_menu(),
+                        kalip::screens::Next::to(kalip::screens::Frame::Opening), &record);
     } catch (const kalip::ProgramEnd& end) {
       status = exit_status(end);
     } catch (const std::bad_alloc&) {

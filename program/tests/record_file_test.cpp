@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "dies/cutting/cutting.h"
 #include "dies/main_menu.h"
@@ -101,12 +106,21 @@ std::string contents(const std::string& path) {
   return s.str();
 }
 
+#ifdef _WIN32
+char* mkdtemp(char* dir) { return _mktemp(dir) && _mkdir(dir) == 0 ? dir : nullptr; }
+int rmdir(const char* dir) { return _rmdir(dir); }
+#endif
+
 TEST(PosixRecordFile, AppendsNeverTruncates) {
+#ifdef _WIN32
+  char dir[] = "kalip-record-XXXXXX";
+#else
   char dir[] = "/tmp/kalip-record-XXXXXX";
+#endif
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string path = std::string(dir) + "/r.txt";
   {
-    std::ofstream(path) << "kept\n";
+    std::ofstream(path, std::ios::binary) << "kept\n";
   }
   std::string error;
   {
@@ -124,9 +138,14 @@ TEST(PosixRecordFile, AppendsNeverTruncates) {
   rmdir(dir);
 
   EXPECT_EQ(open_record_file(std::string(dir) + "/gone/r.txt", error), nullptr);
+#ifdef _WIN32
+  EXPECT_FALSE(error.empty());  // the system's words, in its language
+#else
   EXPECT_EQ(error, "No such file or directory");
+#endif
 }
 
+#ifndef _WIN32
 TEST(PosixRecordFile, AFullDeviceFailsTheAppend) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   std::string error;
@@ -135,6 +154,7 @@ TEST(PosixRecordFile, AFullDeviceFailsTheAppend) {
   EXPECT_FALSE(f->append("block\n"));
   EXPECT_EQ(f->last_error(), "No space left on device");
 }
+#endif
 
 }  // namespace
 }  // namespace kalip::program
@@ -152,9 +172,9 @@ std::string source_file(const std::string& name) {
 // The example record in the README and both manual pages is what the
 // program writes for that calculation.
 TEST(RecordExample, TheDocumentsShowWhatIsWritten) {
-  shell::Numbers numbers;
-  numbers[shell::Num::ShearStrength] = 36;
-  numbers[shell::Num::SheetThickness] = 2;
+  screens::Numbers numbers;
+  numbers[screens::Num::ShearStrength] = 36;
+  numbers[screens::Num::SheetThickness] = 2;
   const std::string example =
       shell::text_heading({2026, 12, 24, 10, 15, 2, 0}, KALIP_VERSION) +
       shell::text_block(shell::account_of(dies::main_menu(), dies::cutting::clearance_thin, numbers,
@@ -180,8 +200,8 @@ namespace {
 // on the line under that prompt ("t, sac kalınlığı, mm.").
 TEST(RecordUnits, ThePromptsUnitsAreThoseOfTheManualPage) {
   const std::string page = source_file("doc/kalip.tr.1.in");
-  for (const shell::Calculation* calc : dies::calculations()) {
-    for (const shell::Prompt& p : calc->prompts) {
+  for (const screens::Calculation* calc : dies::calculations()) {
+    for (const screens::Prompt& p : calc->prompts) {
       SCOPED_TRACE(std::string(calc->name) + ": " + p.text);
       const std::string entry = ".B \"" + std::string(p.text) + "\"\n";
       const std::size_t at = page.find(entry);

@@ -18,7 +18,7 @@
 #include "console/console.h"
 #include "dies/main_menu.h"
 #include "screens/screens.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "shell/record.h"
 #include "terminal/model/cp857.h"
 #include "terminal/model/run_time_error.h"
@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
   Blocks blocks;
   try {
     kalip::Console console(terminal, clock);
-    kalip::shell::Numbers numbers;
+    kalip::screens::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu(),
-                      kalip::shell::Next::to(kalip::shell::Frame::Opening), &blocks);
+                      kalip::screens::Next::to(kalip::screens::Frame::Opening), &blocks);
   } catch (const kalip::ProgramEnd&) {
     terminal.ended();
   } catch (const Done&) {
