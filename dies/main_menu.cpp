@@ -13,7 +13,7 @@
 namespace kalip::dies {
 
 const screens::Menu& main_menu() {
-  static const screens::Menu menu{
+  static constinit const screens::Menu menu{
       .name = "main menu",
       .title = screens::title<25, "     KALIP  HESAPLARI">(4),
       .items = screens::items<21,

@@ -48,15 +48,11 @@ void no_memory_at_start() {
   _exit(kNoResource);
 }
 
-// The program's tables are built before main, so the handler comes first.
-struct NoMemoryAtStart {
-  NoMemoryAtStart() { std::set_new_handler(no_memory_at_start); }
-};
-__attribute__((init_priority(101))) NoMemoryAtStart no_memory_handler;
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The tables are constants: nothing is allocated before this.
+  std::set_new_handler(no_memory_at_start);
   std::optional<std::string> record_path;
   if (auto status = kalip::program::answer_arguments(argc, argv, &record_path)) return *status;
   if (!kalip::PosixTerminal::standard_streams_are_one_terminal()) {
