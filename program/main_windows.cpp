@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <optional>
 #include <system_error>
@@ -43,9 +44,20 @@ std::optional<int> answer(int argc, char** argv, std::optional<std::string>* rec
   return status;
 }
 
+// Memory runs out before the console is taken over. Said here and now: an
+// exception might find no memory to be thrown in.
+void no_memory_at_start() {
+  static const char kLine[] = "kalip: not enough memory to start\n";
+  DWORD done;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), kLine, sizeof kLine - 1, &done, nullptr);
+  ExitProcess(kalip::shell::kNoResource);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The tables are constants: nothing is allocated before this.
+  std::set_new_handler(no_memory_at_start);
   std::optional<std::string> record_path;
   if (auto status = answer(argc, argv, &record_path)) return *status;
   if (!kalip::WindowsTerminal::standard_streams_are_console()) {
@@ -77,6 +89,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalip: cannot take the console over: %s\n", e.what());
     return kalip::shell::kNoResource;
   }
+  std::set_new_handler(nullptr);
   try {
     kalip::Console console(*terminal, clock);
     kalip::screens::Numbers numbers;
