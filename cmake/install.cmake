@@ -13,6 +13,13 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
 endif()
 set(KALIP_RELEASE_DATE ${CMAKE_MATCH_2})
 
+# Windows has its own install: the .exe and a start text, in a zip and an
+# installer.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
+  return()
+endif()
+
 install(TARGETS kalip RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages: the version and date filled in, the table of material

@@ -4,8 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "terminal/model/cp857.h"
+#ifndef _WIN32
 #include "terminal/posix/environment.h"
+#endif
 #include "terminal/render/glyph_table.h"
 
 #ifndef KALIP_VERSION
@@ -72,31 +78,12 @@ bool is_turkish(std::string_view locale) {
 }
 
 // The length of the UTF-8 sequence at the start of `s` that encodes one
-// printable character, or 0.
+// printable character beyond ASCII (no C1 control), or 0.
 std::size_t utf8_printable(std::string_view s) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = b(0);
-  std::size_t n;
-  char32_t cp;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2, cp = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3, cp = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4, cp = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (s.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xC0u) != 0x80u) return 0;
-    cp = (cp << 6) | (b(i) & 0x3Fu);
-  }
-  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-  const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-  const bool c1 = cp >= 0x80 && cp <= 0x9F;
-  if (overlong || surrogate || c1 || cp > 0x10FFFF) return 0;
-  return n;
+  char32_t cp = 0;
+  const int n =
+      cp857::decode_utf8(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), cp);
+  return n > 1 && !(cp >= 0x80 && cp <= 0x9F) ? static_cast<std::size_t>(n) : 0;
 }
 
 }  // namespace
@@ -108,7 +95,15 @@ Language language_of(const char* lc_all, const char* lc_messages, const char* la
 }
 
 Language language_from_environment() {
-  return language_of(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  const char *all = std::getenv("LC_ALL"), *messages = std::getenv("LC_MESSAGES"),
+             *lang = std::getenv("LANG");
+#ifdef _WIN32
+  // Windows sets none of them: there the user's language of Windows decides.
+  if (!(all && *all) && !(messages && *messages) && !(lang && *lang))
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_TURKISH ? Language::Turkish
+                                                                     : Language::English;
+#endif
+  return language_of(all, messages, lang);
 }
 
 std::string printable(std::string_view text) {
@@ -195,7 +190,12 @@ std::optional<int> answer_arguments(int argc, const char* const argv[],
   const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
                                     language_from_environment(), record);
   if (o.run) return std::nullopt;
+#ifdef _WIN32
+  // UTF-8, which the program's main tells a console to expect.
+  const TermCaps caps{};
+#else
   const TermCaps caps = posix::caps_from_environment();
+#endif
   const std::string out = in_code_set(o.out, caps), err = in_code_set(o.err, caps);
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fwrite(err.data(), 1, err.size(), stderr);

@@ -7,6 +7,8 @@
 
 namespace kalip::shell {
 
+using namespace screens;  // the tables this layer runs
+
 namespace {
 
 constexpr int kMarqueeRow = 12;

@@ -8,6 +8,8 @@
 
 namespace kalip::shell {
 
+using namespace screens;  // the tables this layer runs
+
 namespace {
 
 // Characters, not bytes: every character the tables use is one column wide.

@@ -41,8 +41,8 @@ class RecordObserver {
 
 // The account of `calc` just shown from `numbers` (its inputs and formulas),
 // with its family and title found from `main_menu`, at `time`.
-Account account_of(const Menu& main_menu, const Calculation& calc, const Numbers& numbers,
-                   const LocalTime& time);
+Account account_of(const screens::Menu& main_menu, const screens::Calculation& calc,
+                   const screens::Numbers& numbers, const LocalTime& time);
 
 // A label as a box line or prompt shows it: box characters, an item's
 // number, the padding and a closing ':' taken off. "║ 1 ║ KESME  ║" gives

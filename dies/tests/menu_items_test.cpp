@@ -18,8 +18,8 @@ namespace {
 using checks::Expected;
 using checks::has_text;
 using checks::Rig;
-using shell::Frame;
-using shell::Next;
+using screens::Frame;
+using screens::Next;
 
 std::string row_text(const Screen& s, int row) {
   return kalip::testing::text_at(s, row, 1, Screen::kCols);

@@ -126,7 +126,7 @@ TEST(RecordAccount, EachFamilysCalculationFieldByField) {
     accounts.console = &rig.console;
     rig.term.keys(c.keys);
     try {
-      shell::run(rig.console, rig.numbers, main_menu(), shell::Next::to(shell::Frame::MainMenu),
+      shell::run(rig.console, rig.numbers, main_menu(), screens::Next::to(screens::Frame::MainMenu),
                  &accounts);
     } catch (const kalip::testing::ScriptExhausted&) {
       // back at a menu after the result's wait
@@ -149,10 +149,10 @@ TEST(RecordAccount, EachFamilysCalculationFieldByField) {
 // Every prompt and every result of every calculation names its unit ("" for
 // a plain number): none was forgotten in a table.
 TEST(RecordAccount, EveryValueHasAUnitDeclared) {
-  for (const shell::Calculation* calc : calculations()) {
+  for (const screens::Calculation* calc : calculations()) {
     SCOPED_TRACE(calc->name);
-    for (const shell::Prompt& p : calc->prompts) EXPECT_NE(p.unit, nullptr) << p.text;
-    for (const shell::ResultLine& l : calc->result_box)
+    for (const screens::Prompt& p : calc->prompts) EXPECT_NE(p.unit, nullptr) << p.text;
+    for (const screens::ResultLine& l : calc->result_box)
       if (l.value) {
         EXPECT_NE(l.unit, nullptr) << l.text;
       }
@@ -167,7 +167,7 @@ TEST(RecordAccount, NoObserverSameFrames) {
     rig.term.record_frames = true;
     rig.term.keys("41" "1\r20\r10\r40\r");
     try {
-      shell::run(rig.console, rig.numbers, main_menu(), shell::Next::to(shell::Frame::MainMenu),
+      shell::run(rig.console, rig.numbers, main_menu(), screens::Next::to(screens::Frame::MainMenu),
                  observer);
     } catch (const kalip::testing::ScriptExhausted&) {
     }

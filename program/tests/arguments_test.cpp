@@ -1,12 +1,16 @@
 // The command line: what each argument prints, where, and the exit status.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <string>
 #include <vector>
 
 #include "program/arguments.h"
+#ifndef _WIN32
 #include "terminal/posix/environment.h"
+#endif
 
 namespace kalip::program {
 namespace {
@@ -144,6 +148,8 @@ TEST(Arguments, LanguageFromTheLocaleVariables) {
 
 // Help and messages go out in the locale's code set: a Turkish letter the set
 // has as its own byte, one it lacks as the plain Latin letter.
+// The locale's code sets through iconv, as POSIX systems have them.
+#ifndef _WIN32
 TEST(Arguments, OutputInTheLocalesCodeSet) {
   const auto caps = [](TermCaps::Charset set, const char* name) {
     TermCaps c;
@@ -192,6 +198,7 @@ TEST(Arguments, OutputInTheLocalesCodeSet) {
   EXPECT_TRUE(help.starts_with("Kullanim: kalip [SECENEK]\n")) << help;
   for (char ch : help) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F)) << help;
 }
+#endif
 
 }  // namespace
 }  // namespace kalip::program

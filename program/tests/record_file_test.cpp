@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "dies/cutting/cutting.h"
 #include "dies/main_menu.h"
@@ -101,12 +106,21 @@ std::string contents(const std::string& path) {
   return s.str();
 }
 
+#ifdef _WIN32
+char* mkdtemp(char* dir) { return _mktemp(dir) && _mkdir(dir) == 0 ? dir : nullptr; }
+int rmdir(const char* dir) { return _rmdir(dir); }
+#endif
+
 TEST(PosixRecordFile, AppendsNeverTruncates) {
+#ifdef _WIN32
+  char dir[] = "kalip-record-XXXXXX";
+#else
   char dir[] = "/tmp/kalip-record-XXXXXX";
+#endif
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string path = std::string(dir) + "/r.txt";
   {
-    std::ofstream(path) << "kept\n";
+    std::ofstream(path, std::ios::binary) << "kept\n";
   }
   std::string error;
   {
@@ -124,9 +138,47 @@ TEST(PosixRecordFile, AppendsNeverTruncates) {
   rmdir(dir);
 
   EXPECT_EQ(open_record_file(std::string(dir) + "/gone/r.txt", error), nullptr);
+#ifdef _WIN32
+  EXPECT_FALSE(error.empty());  // the system's words, in its language
+#else
   EXPECT_EQ(error, "No such file or directory");
+#endif
 }
 
+TEST(RunRecord, AFileThatCannotBeOpenedIsOneLineInTheUsersLanguage) {
+  for (const bool turkish : {false, true}) {
+    RunRecord record;
+    std::string line;
+    EXPECT_FALSE(record.open("no-such-folder/r.txt", turkish, "1.0.0", LocalTime{}, line));
+    EXPECT_TRUE(line.starts_with(turkish ? "kalip: kayıt dosyası 'no-such-folder/r.txt' açılamıyor: "
+                                         : "kalip: cannot open the record file 'no-such-folder/r.txt': "))
+        << line;
+    EXPECT_TRUE(line.ends_with("\n"));
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_EQ(record.recorder(), nullptr);
+  }
+}
+
+TEST(RunRecord, AWrittenRecordLeavesTheStatusAsItIs) {
+  char dir[] = "kalip-run-record-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/r.txt";
+  {
+    RunRecord record;
+    std::string line;
+    ASSERT_TRUE(record.open(path, false, "1.0.0", LocalTime{}, line)) << line;
+    ASSERT_NE(record.recorder(), nullptr);
+    for (int status : {0, 1, 130, 71}) {
+      EXPECT_EQ(record.ended(status, line), status);
+      EXPECT_TRUE(line.empty());
+    }
+  }
+  EXPECT_FALSE(contents(path).empty());  // the run's heading
+  std::remove(path.c_str());
+  rmdir(dir);
+}
+
+#ifndef _WIN32
 TEST(PosixRecordFile, AFullDeviceFailsTheAppend) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   std::string error;
@@ -135,6 +187,7 @@ TEST(PosixRecordFile, AFullDeviceFailsTheAppend) {
   EXPECT_FALSE(f->append("block\n"));
   EXPECT_EQ(f->last_error(), "No space left on device");
 }
+#endif
 
 }  // namespace
 }  // namespace kalip::program
@@ -152,9 +205,9 @@ std::string source_file(const std::string& name) {
 // The example record in the README and both manual pages is what the
 // program writes for that calculation.
 TEST(RecordExample, TheDocumentsShowWhatIsWritten) {
-  shell::Numbers numbers;
-  numbers[shell::Num::ShearStrength] = 36;
-  numbers[shell::Num::SheetThickness] = 2;
+  screens::Numbers numbers;
+  numbers[screens::Num::ShearStrength] = 36;
+  numbers[screens::Num::SheetThickness] = 2;
   const std::string example =
       shell::text_heading({2026, 12, 24, 10, 15, 2, 0}, KALIP_VERSION) +
       shell::text_block(shell::account_of(dies::main_menu(), dies::cutting::clearance_thin, numbers,
@@ -180,8 +233,8 @@ namespace {
 // on the line under that prompt ("t, sac kalınlığı, mm.").
 TEST(RecordUnits, ThePromptsUnitsAreThoseOfTheManualPage) {
   const std::string page = source_file("doc/kalip.tr.1.in");
-  for (const shell::Calculation* calc : dies::calculations()) {
-    for (const shell::Prompt& p : calc->prompts) {
+  for (const screens::Calculation* calc : dies::calculations()) {
+    for (const screens::Prompt& p : calc->prompts) {
       SCOPED_TRACE(std::string(calc->name) + ": " + p.text);
       const std::string entry = ".B \"" + std::string(p.text) + "\"\n";
       const std::size_t at = page.find(entry);

@@ -6,6 +6,8 @@
 #include "shell/record.h"
 
 namespace kalip::shell {
+
+using namespace screens;
 namespace {
 
 Ext twice(Inputs in) { return in[Input{Num::SheetThickness}] * 2.0f; }

@@ -34,6 +34,10 @@ std::string date_text(const LocalTime& t);
 // next second, carrying through minutes and hours; past midnight 00:00:00).
 std::string time_text(const LocalTime& t);
 
+// What every back end shows instead of the screen while its window is
+// smaller than 80 x 25 (UTF-8).
+inline constexpr std::string_view kSizeNotice = "Pencere en az 80 × 25 olmalı";
+
 class Screen {
  public:
   static constexpr int kRows = 25;

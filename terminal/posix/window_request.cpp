@@ -68,7 +68,7 @@ bool WindowRequest::ask(Size now, int in_fd, KeyDecoder& decoder, std::vector<In
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "poll");
     }
-    if (hung_up(f[0].revents) || ((f[0].revents & POLLIN) && !read_keys(in_fd, decoder, early))) {
+    if (hung_up(f[0].revents) || ((f[0].revents & POLLIN) && !read_keys(in_fd, decoder, monotonic_us(), early))) {
       out_.mark_gone();
       return false;
     }

@@ -21,7 +21,7 @@ namespace {
 using namespace render;
 
 // The notice of a window too small, and on its second row how to go on.
-constexpr std::string_view kNotice = "Pencere en az 80 × 25 olmalı";
+constexpr std::string_view kNotice = kSizeNotice;
 constexpr std::string_view kNoticeHint = "Pencereyi büyütün ya da terminali 25 satırla başlatın.";
 
 // The parts that draw one frame, in the colours of its palette.

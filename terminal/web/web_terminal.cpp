@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <climits>
 
 #include "terminal/render/sequences.h"
 
@@ -59,7 +58,7 @@ LocalTime WebClock::local_now() {
   return t;
 }
 
-WebTerminal::WebTerminal() : renderer_(page_caps()) {
+WebTerminal::WebTerminal(Clock& clock) : clock_(clock), renderer_(page_caps()) {
   renderer_.resize(Screen::kRows, Screen::kCols);
   // The page sends what the keyboard protocol would for a modifier pressed
   // alone; every other key comes as an ordinary terminal's bytes.
@@ -98,52 +97,46 @@ void WebTerminal::present(const Screen& screen) {
   flush_beep();
 }
 
-void WebTerminal::beep() { beep_.ask(WebClock().now_us()); }
+void WebTerminal::beep() { beep_.ask(clock_.now_us()); }
 
 void WebTerminal::flush_beep() {
   if (beep_.take()) host_beep();
 }
 
-void WebTerminal::take_bytes(std::int64_t now) {
+void WebTerminal::read(std::int64_t now_us, std::vector<InputEvent>& out) {
   std::uint8_t buf[4096];
   for (;;) {
     const int n = host_take(buf, sizeof buf);
     if (n <= 0) return;
-    decoder_.feed(buf, static_cast<std::size_t>(n), now, pending_);
+    decoder_.feed(buf, static_cast<std::size_t>(n), now_us, out);
   }
+}
+
+void WebTerminal::expire(std::int64_t now_us, std::vector<InputEvent>& out) {
+  decoder_.expire(now_us, out);  // a lone Esc whose time is up
+}
+
+std::int64_t WebTerminal::deadline(std::int64_t) const {
+  const std::int64_t held = decoder_.deadline();
+  return held == KeyDecoder::kNoDeadline ? kForever : held;
+}
+
+void WebTerminal::block(int ms) {
+  flush_beep();
+  host_wait(ms);
 }
 
 void WebTerminal::drop_input() {
-  pending_.clear();
-  const std::int64_t now = WebClock().now_us();
-  take_bytes(now);
-  decoder_.expire(now + KeyDecoder::kSequenceTimeoutUs, pending_);
-  pending_.clear();
+  std::vector<InputEvent> dropped;
+  const std::int64_t now = clock_.now_us();
+  read(now, dropped);
+  decoder_.expire(now + KeyDecoder::kSequenceTimeoutUs, dropped);
 }
 
 Terminal::Wake WebTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
-  WebClock clock;
-  for (;;) {
-    flush_beep();
-    const std::int64_t now = clock.now_us();
-    take_bytes(now);
-    decoder_.expire(now, pending_);  // a lone Esc whose time is up
-    out.insert(out.end(), pending_.begin(), pending_.end());
-    pending_.clear();
-    // Past the deadline, what is pending is taken whatever else came.
-    const bool past = deadline_us != kForever && now >= deadline_us;
-    if (past || !out.empty()) return {};
-
-    std::int64_t target = deadline_us;
-    const std::int64_t held = decoder_.deadline();
-    if (held != KeyDecoder::kNoDeadline && (target == kForever || held < target)) target = held;
-    int ms = -1;
-    if (target != kForever) {
-      const std::int64_t left = (target - now + 999) / 1000;
-      ms = left < 0 ? 0 : left > INT_MAX ? INT_MAX : static_cast<int>(left);
-    }
-    host_wait(ms);
-  }
+  flush_beep();
+  pump_.wait(deadline_us, out);
+  return {};
 }
 
 }  // namespace kalip::web

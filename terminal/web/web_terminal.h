@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "terminal/model/beep_gate.h"
+#include "terminal/model/input_pump.h"
 #include "terminal/decoder/key_decoder.h"
 #include "terminal/render/renderer.h"
 #include "terminal/model/terminal.h"
@@ -20,9 +21,10 @@ class WebClock : public Clock {
   LocalTime local_now() override;
 };
 
-class WebTerminal : public Terminal {
+class WebTerminal : public Terminal, private InputSource {
  public:
-  WebTerminal();
+  // Its waits and beeps keep the time of `clock`, the program's.
+  explicit WebTerminal(Clock& clock);
 
   void present(const Screen& screen) override;
   void beep() override;
@@ -39,14 +41,20 @@ class WebTerminal : public Terminal {
   void drop_input();
 
  private:
-  void take_bytes(std::int64_t now);
   void flush_beep();
   void tell_prompt(bool on);
 
+  // The page's key data as the pump drives it.
+  void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
+  void expire(std::int64_t now_us, std::vector<InputEvent>& out) override;
+  std::int64_t deadline(std::int64_t now_us) const override;
+  void block(int ms) override;
+
+  Clock& clock_;
   Renderer renderer_;
   KeyDecoder decoder_;
+  InputPump pump_{*this, clock_};
   BeepGate beep_;
-  std::vector<InputEvent> pending_;  // decoded, not yet handed out
   std::string out_;
   int prompt_ = -1;  // what the page was last told: 1 at a numeric prompt
 };

@@ -81,6 +81,19 @@ function nativeScreens(run) {
   return JSON.parse(r.stdout);
 }
 
+// The native build's record of the calculations of a run: { text, csv }.
+function nativeRecord(run) {
+  const input = run.steps.map((s) => s.mode + '\t' + escape(s.keys)).join('\n') + '\n';
+  const r = spawnSync(nativeTool, ['--record'], { input, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error('native record: ' + r.stderr);
+  return JSON.parse(r.stdout);
+}
+// A record's times differ between the runs.
+const maskedRecord = ({ text, csv }) => ({
+  text: text.replace(/^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d · /gm, 'TIME · '),
+  csv: csv.replace(/^[^;\r\n]*;/gm, 'TIME;'),
+});
+
 // The date and the time differ between the runs; the band moves.
 function masked(rows, step) {
   return rows.map((r, i) => (step.band && i + 1 === BAND_ROW) ? '<band>' :
@@ -489,6 +502,24 @@ async function main() {
         fresh = true;
       }
       record(`page.${run.name}`, error);
+      if (run.name === 'walk') {
+        // One calculation of every family: the page's record as the native
+        // build's, in text and CSV.
+        let recordError = null;
+        try {
+          const want = maskedRecord(nativeRecord(run));
+          const seen = maskedRecord(await page.evaluate(() => {
+            const blocks = JSON.parse(localStorage.getItem('kalip.record')).entries.filter((e) => e.kind === 'block');
+            return { text: blocks.map((e) => e.text).join(''), csv: blocks.map((e) => e.csv).join('') };
+          }));
+          if (seen.text !== want.text) recordError = 'the text:\n' + seen.text + '\nnative:\n' + want.text;
+          else if (seen.csv !== want.csv) recordError = 'the CSV:\n' + seen.csv + '\nnative:\n' + want.csv;
+          else if (!/BÜKME KUVVETİ/.test(want.text)) recordError = 'the native record lacks the walk:\n' + want.text;
+        } catch (e) {
+          recordError = e.message;
+        }
+        record('page.record_as_native', recordError);
+      }
     }
     // The panels on a page of their own, from the server: its storage
     // starts empty.

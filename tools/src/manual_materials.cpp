@@ -32,10 +32,10 @@ std::string table(bool turkish) {
   std::string formats = "l c s c s\nl c c c c\n";
   std::ostringstream rows;
   if (turkish)
-    rows << "Sac;Çekme dayanımı \\(*s;Kesme dayanımı \\(*t \\(~~ 0.8 \\(*s\n"
+    rows << "Sac;Çekme dayanımı \\(*s;Kesme dayanımı \\(*t\n"
             ";aralık;olağan;aralık;olağan\n";
   else
-    rows << "Sheet;Tensile strength \\(*s;Shear strength \\(*t \\(~~ 0.8 \\(*s\n"
+    rows << "Sheet;Tensile strength \\(*s;Shear strength \\(*t\n"
             ";range;typical;range;typical\n";
   rows << "_\n";
   int kind = -1;

@@ -1,7 +1,11 @@
 #include "terminal/model/cp857.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <string>
 
@@ -9,6 +13,17 @@ namespace kalip {
 namespace {
 
 // The system's own converter is the published code page to compare with.
+#ifdef _WIN32
+std::string system_conversion(unsigned char code) {
+  const char in[1] = {static_cast<char>(code)};
+  wchar_t w[4];
+  const int n = MultiByteToWideChar(857, MB_ERR_INVALID_CHARS, in, 1, w, 4);
+  if (n <= 0) return GetLastError() == ERROR_INVALID_PARAMETER ? "<none>" : "<undefined>";
+  char out[8] = {};
+  const int m = WideCharToMultiByte(CP_UTF8, 0, w, n, out, sizeof out, nullptr, nullptr);
+  return std::string(out, static_cast<std::size_t>(m));
+}
+#else
 std::string system_conversion(unsigned char code) {
   iconv_t cd = iconv_open("UTF-8", "IBM857");
   if (cd == reinterpret_cast<iconv_t>(-1)) return "<none>";
@@ -22,6 +37,7 @@ std::string system_conversion(unsigned char code) {
   if (r == static_cast<std::size_t>(-1)) return "<undefined>";
   return std::string(out, static_cast<std::size_t>(op - out));
 }
+#endif
 
 std::string glyph_utf8(int code) {
   std::string s;

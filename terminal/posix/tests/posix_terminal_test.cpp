@@ -120,7 +120,8 @@ TEST(PosixTerminal, PastDeadlineTakesWhatIsPendingWhateverElseCame) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(on_a_pty([&](int master) {
                 send(master, c.typed_at_start);
-                PosixTerminal term{TermCaps{}};
+                SystemClock clock;
+                PosixTerminal term{clock, TermCaps{}};
                 c.before(term, master);
                 send(master, "1");
                 if (!readable(STDIN_FILENO)) return 4;
@@ -150,7 +151,8 @@ TEST(PosixTerminal, AWaitTellsOfARedrawAndOfTheEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(on_a_pty([&](int) {
-                PosixTerminal term{TermCaps{}};
+                SystemClock clock;
+                PosixTerminal term{clock, TermCaps{}};
                 std::raise(c.sig);
                 std::vector<InputEvent> events;
                 Terminal::Wake wake = term.wait_input(Terminal::kForever, events);

@@ -1,10 +1,12 @@
-#include "shell/program.h"
+#include "shell/loop.h"
 
 #include "terminal/model/run_time_error.h"
-#include "numbers/error_report.h"
+#include "shell/error_report.h"
 #include "shell/pieces.h"
 
 namespace kalip::shell {
+
+using namespace screens;  // the tables this layer runs
 
 Next run_screen(Console& console, Numbers& numbers, const Menu& main_menu, const Next& screen,
                 RecordObserver* observer) {

@@ -1,4 +1,4 @@
-#include "numbers/line_input.h"
+#include "shell/line_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 
 #include "terminal/model/run_time_error.h"
 #include "console/console.h"
-#include "numbers/error_report.h"
+#include "shell/error_report.h"
 #include "numbers/ext.h"
 #include "console/line_editor.h"
 #include "numbers/number.h"
 
-namespace kalip {
+namespace kalip::shell {
 
 namespace {
 
@@ -164,4 +164,4 @@ void numeric_line_input(Console& console, std::string_view prompt, bool plain, f
   }
 }
 
-}  // namespace kalip
+}  // namespace kalip::shell

@@ -11,12 +11,14 @@ namespace kalip::shell {
 // Draws and runs one screen and names the next one; Frame::MainMenu runs
 // `main_menu`. A run-time error of a formula or a menu key comes out as
 // RunTimeError. A result screen, once drawn, is told to `observer`.
-Next run_screen(Console& console, Numbers& numbers, const Menu& main_menu, const Next& screen,
-                RecordObserver* observer = nullptr);
+screens::Next run_screen(Console& console, screens::Numbers& numbers,
+                         const screens::Menu& main_menu, const screens::Next& screen,
+                         RecordObserver* observer = nullptr);
 
 // Runs screens from `start` until the program ends: the closing screen, or
 // a run-time error (reported here). Always ends by throwing ProgramEnd.
-[[noreturn]] void run(Console& console, Numbers& numbers, const Menu& main_menu,
-                      Next start = Next::to(Frame::Opening), RecordObserver* observer = nullptr);
+[[noreturn]] void run(Console& console, screens::Numbers& numbers, const screens::Menu& main_menu,
+                      screens::Next start = screens::Next::to(screens::Frame::Opening),
+                      RecordObserver* observer = nullptr);
 
 }  // namespace kalip::shell

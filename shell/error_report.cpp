@@ -1,10 +1,10 @@
-#include "numbers/error_report.h"
+#include "shell/error_report.h"
 
 #include <cstdio>
 
 #include "console/console.h"
 
-namespace kalip {
+namespace kalip::shell {
 
 namespace {
 // Long enough to notice the message before keys count again.
@@ -57,4 +57,4 @@ void end_after_error(Console& console, int status) {
   throw ProgramEnd{status};
 }
 
-}  // namespace kalip
+}  // namespace kalip::shell

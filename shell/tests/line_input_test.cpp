@@ -1,4 +1,4 @@
-#include "numbers/line_input.h"
+#include "shell/line_input.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "terminal/testing/fake_terminal.h"
 #include "console/tests/line_keys.h"
 
-namespace kalip {
+namespace kalip::shell {
 namespace {
 
 const std::string kPrompt = "SAÇ KALINLIĞI :";
@@ -358,4 +358,4 @@ TEST(LineInput, BreakPrintsAfterTheTextAndEndsWithStatus130) {
 }
 
 }  // namespace
-}  // namespace kalip
+}  // namespace kalip::shell

@@ -5,8 +5,10 @@
 #include <string_view>
 
 namespace kalip {
-
 class Console;
+}  // namespace kalip
+
+namespace kalip::shell {
 
 // `prompt` is code page 857 text. Without `plain` the prompt is followed by
 // "? ". Returns once a valid number is stored in `target`. Ctrl+C and
@@ -14,4 +16,4 @@ class Console;
 // 130, after the final key wait).
 void numeric_line_input(Console& console, std::string_view prompt, bool plain, float& target);
 
-}  // namespace kalip
+}  // namespace kalip::shell

@@ -8,8 +8,10 @@
 #include "terminal/model/run_time_error.h"
 
 namespace kalip {
-
 class Console;
+}  // namespace kalip
+
+namespace kalip::shell {
 
 // The message of a run-time error number.
 std::string_view error_message(int number);
@@ -28,4 +30,4 @@ std::string error_location_text(std::uint32_t location);
 // the wait for one new key, then ProgramEnd{status}. Never returns.
 [[noreturn]] void end_after_error(Console& console, int status);
 
-}  // namespace kalip
+}  // namespace kalip::shell
