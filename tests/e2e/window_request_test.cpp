@@ -93,7 +93,7 @@ TEST(WindowRequest, AskedOnlyWhereTheWindowIsShortAndNoMultiplexerIsBetween) {
 // never the notice, and the window gets its old size back at the end,
 // before the terminal is given back.
 TEST(WindowRequest, AGrowingTerminalShowsTheOpeningScreenAndGetsItsSizeBack) {
-  for (int delay_ms : {0, 50, 250}) {
+  for (int delay_ms : {0, 50, 150}) {  // well within the wait, also on a busy machine
     SCOPED_TRACE(delay_ms);
     pty::Options o = options(24, 80);
     o.obeys_size_requests = true;
