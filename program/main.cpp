@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
     std::fputs("kalip: not enough memory to start (the stack is limited)\n", stderr);
     return kNoResource;
   }
+  if (!kalip::posix::reserve_heap()) {
+    std::fputs("kalip: not enough memory to start\n", stderr);
+    return kNoResource;
+  }
   std::optional<kalip::PosixTerminal> terminal;
   try {
     terminal.emplace();

@@ -99,16 +99,18 @@ void WebTerminal::drop_input() {
 
 Terminal::Wake WebTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
   WebClock clock;
+  // Keys the caller has no room for yet: nothing more is taken meanwhile.
+  const std::size_t backlog = out.size();
   for (;;) {
     flush_beep();
     const std::int64_t now = clock.now_us();
-    take_bytes(now);
+    if (backlog == 0) take_bytes(now);
     decoder_.expire(now, pending_);  // a lone Esc whose time is up
     out.insert(out.end(), pending_.begin(), pending_.end());
     pending_.clear();
     // Past the deadline, what is pending is taken whatever else came.
     const bool past = deadline_us != kForever && now >= deadline_us;
-    if (past || !out.empty()) return {};
+    if (past || out.size() > backlog) return {};
 
     std::int64_t target = deadline_us;
     const std::int64_t held = decoder_.deadline();

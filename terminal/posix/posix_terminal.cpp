@@ -156,8 +156,10 @@ void PosixTerminal::refuse(std::vector<InputEvent>& events) {
   events.clear();
 }
 
-bool PosixTerminal::take_input(int timeout, std::vector<InputEvent>& into) {
-  pollfd f[2] = {{fds_.in(), POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
+bool PosixTerminal::take_input(int timeout, std::vector<InputEvent>& into, bool read) {
+  // Not reading, the terminal is still watched for its end.
+  pollfd f[2] = {{fds_.in(), static_cast<short>(read ? POLLIN : 0), 0},
+                 {signals_.wake_fd(), POLLIN, 0}};
   if (::poll(f, 2, timeout) < 0) {
     if (errno == EINTR) return false;
     throw std::system_error(errno, std::generic_category(), "poll");
@@ -186,7 +188,7 @@ Terminal::Wake PosixTerminal::paused() {
     }
     flush_beep();
     const std::int64_t now = monotonic_us();
-    if (!take_input(timeout_ms(poll_target(kForever, now), now), refused)) continue;
+    if (!take_input(timeout_ms(poll_target(kForever, now), now), refused, true)) continue;
     (void)decoder_.take_replies();
     decoder_.expire(monotonic_us(), refused);
   }
@@ -198,6 +200,8 @@ Terminal::Wake PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<I
   // The screen does not fit: the program stands still behind the notice.
   if (!size_.fits() && !ending()) return paused();
   Wake wake;
+  // Keys the caller has no room for yet: nothing more is read meanwhile.
+  const std::size_t backlog = out.size();
   out.insert(out.end(), early_.begin(), early_.end());
   early_.clear();
   for (;;) {
@@ -210,11 +214,11 @@ Terminal::Wake PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<I
     // Past the deadline, what is pending is taken whatever else came: a wait
     // that begins with this call must not see those keys as new.
     const bool past = deadline_us != kForever && now >= deadline_us;
-    if (!past && (wake.redraw || !out.empty())) return wake;
+    if (!past && (wake.redraw || out.size() > backlog)) return wake;
     flush_beep();
 
     const std::int64_t target = poll_target(past ? now : deadline_us, now);
-    if (!take_input(timeout_ms(target, now), out)) continue;
+    if (!take_input(timeout_ms(target, now), out, backlog == 0)) continue;
     if (past) {
       decoder_.expire(monotonic_us(), out);
       wake.end = ending();

@@ -65,9 +65,9 @@ class PosixTerminal : public Terminal {
   // wait ends only when it fits again (or the program must end). Says how
   // long it stood still.
   Wake paused();
-  // Waits up to `timeout` ms for input or a signal and reads what came
-  // into `into`; false when a signal cut the wait short.
-  bool take_input(int timeout, std::vector<InputEvent>& into);
+  // Waits up to `timeout` ms for input (with `read`) or a signal and reads
+  // what came into `into`; false when a signal cut the wait short.
+  bool take_input(int timeout, std::vector<InputEvent>& into, bool read);
   void refuse(std::vector<InputEvent>& events);
 
   Renderer renderer_;
