@@ -26,13 +26,13 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "console/console.h"
-#include "terminal/cp857.h"
-#include "terminal/renderer.h"
+#include "terminal/model/cp857.h"
+#include "terminal/render/renderer.h"
 #include "terminal/testing/fake_terminal.h"
 #include "dies/main_menu.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ using kalip::Screen;
 // ---- the walk ----
 
 // A plausible value for each number, so that every formula can be worked.
-const char* value_for(kalip::shell::Num n) {
-  using kalip::shell::Num;
+const char* value_for(kalip::screens::Num n) {
+  using kalip::screens::Num;
   switch (n) {
     case Num::MenuChoice: return "1.2";
     case Num::ShearStrength: return "32";
@@ -86,15 +86,15 @@ struct Typist {
 };
 
 // Every item of every menu, each calculation with its values, and back.
-void walk_menu(Typist& t, const kalip::shell::Menu& m) {
+void walk_menu(Typist& t, const kalip::screens::Menu& m) {
   const int n = static_cast<int>(m.choices.size());
   for (int k = 1; k < n; ++k) {
-    const kalip::shell::Next& next = m.choices[static_cast<std::size_t>(k - 1)];
+    const kalip::screens::Next& next = m.choices[static_cast<std::size_t>(k - 1)];
     t.keys(std::string(1, static_cast<char>('0' + k)));
-    if (next.kind == kalip::shell::Next::Kind::Menu) {
+    if (next.kind == kalip::screens::Next::Kind::Menu) {
       walk_menu(t, *next.menu);
-    } else if (next.kind == kalip::shell::Next::Kind::Input) {
-      for (const kalip::shell::Prompt& p : next.calc->prompts) {
+    } else if (next.kind == kalip::screens::Next::Kind::Input) {
+      for (const kalip::screens::Prompt& p : next.calc->prompts) {
         t.keys(value_for(p.target));
         t.keys("\r");
       }
@@ -110,7 +110,7 @@ std::vector<Screen> record_walk(int& status) {
   kalip::testing::FakeTerminal term(clock);
   term.record_frames = true;
   kalip::Console console(term, clock);
-  kalip::shell::Numbers numbers;
+  kalip::screens::Numbers numbers;
 
   // The opening band scrolls for three seconds, the closing one for two.
   Typist typist{term, clock.now + 3'000'000};

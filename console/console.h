@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "terminal/keys.h"
-#include "terminal/screen.h"
-#include "terminal/terminal.h"
+#include "terminal/model/keys.h"
+#include "terminal/model/screen.h"
+#include "terminal/model/terminal.h"
 
 namespace kalip {
 

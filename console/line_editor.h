@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "terminal/keys.h"
+#include "terminal/model/keys.h"
 
 namespace kalip {
 

@@ -12,34 +12,34 @@
 
 namespace kalip::dies {
 
-const shell::Menu& main_menu() {
-  static const shell::Menu menu{
+const screens::Menu& main_menu() {
+  static const screens::Menu menu{
       .name = "main menu",
-      .title = shell::title<25, "     KALIP  HESAPLARI">(4),
-      .items = shell::items<21,
+      .title = screens::title<25, "     KALIP  HESAPLARI">(4),
+      .items = screens::items<21,
                             "KESME KALIPLARI",
                             "BÜKME KALIPLARI",
                             "ÇEKME KALIPLARI",
                             "KENARLAMA KALIPLARI",
                             "YUVARLAMA KALIPLARI",
                             "Ç I K I Ş">(7),
-      .choices = {shell::Next::to(cutting::menu), shell::Next::to(bending::menu),
-                  shell::Next::to(drawing::menu), shell::Next::to(flanging::menu),
-                  shell::Next::to(curling::menu), shell::Next::to(shell::Frame::Closing)},
+      .choices = {screens::Next::to(cutting::menu), screens::Next::to(bending::menu),
+                  screens::Next::to(drawing::menu), screens::Next::to(flanging::menu),
+                  screens::Next::to(curling::menu), screens::Next::to(screens::Frame::Closing)},
   };
   return menu;
 }
 
-const std::vector<const shell::Calculation*>& calculations() {
-  static const std::vector<const shell::Calculation*> all = [] {
-    std::vector<const shell::Calculation*> found;
-    std::vector<const shell::Menu*> menus{&main_menu()};
+const std::vector<const screens::Calculation*>& calculations() {
+  static const std::vector<const screens::Calculation*> all = [] {
+    std::vector<const screens::Calculation*> found;
+    std::vector<const screens::Menu*> menus{&main_menu()};
     for (std::size_t k = 0; k < menus.size(); ++k) {
-      for (const shell::Next& next : menus[k]->choices) {
-        if (next.kind == shell::Next::Kind::Menu &&
+      for (const screens::Next& next : menus[k]->choices) {
+        if (next.kind == screens::Next::Kind::Menu &&
             std::find(menus.begin(), menus.end(), next.menu) == menus.end())
           menus.push_back(next.menu);
-        if (next.kind == shell::Next::Kind::Input &&
+        if (next.kind == screens::Next::Kind::Input &&
             std::find(found.begin(), found.end(), next.calc) == found.end())
           found.push_back(next.calc);
       }

@@ -7,10 +7,10 @@
 
 namespace kalip::dies {
 
-const shell::Menu& main_menu();
+const screens::Menu& main_menu();
 
 // Every calculation the main menu leads to, each once, menu by menu in the
 // order of their items: a new calculation is in it as soon as a menu names it.
-const std::vector<const shell::Calculation*>& calculations();
+const std::vector<const screens::Calculation*>& calculations();
 
 }  // namespace kalip::dies

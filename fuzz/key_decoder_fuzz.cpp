@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp857.h"
-#include "terminal/key_decoder.h"
+#include "terminal/model/cp857.h"
+#include "terminal/decoder/key_decoder.h"
 #include "terminal/testing/key_oracle.h"
 
 namespace {

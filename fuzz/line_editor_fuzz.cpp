@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "console/console.h"
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 #include "console/line_editor.h"
-#include "numbers/line_input.h"
+#include "shell/line_input.h"
 #include "terminal/testing/fake_terminal.h"
 
 namespace {
@@ -73,7 +73,7 @@ void fuzz_input(const std::uint8_t* data, std::size_t size) {
   float target = 0;
   try {
     static const std::string prompt = kalip::cp857::text("DEĞER");
-    numeric_line_input(console, prompt, plain, target);
+    kalip::shell::numeric_line_input(console, prompt, plain, target);
   } catch (const kalip::ProgramEnd& end) {
     check(end.status == 130);
   } catch (const kalip::testing::ScriptExhausted&) {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "numbers/number.h"
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "fuzz/number_fuzz_check.h"
 
 using number_fuzz::check;

@@ -4,7 +4,7 @@
 // square root of a negative value 5, overflow and 0/0 6, x/0 11.
 #pragma once
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 
 namespace kalip {
 

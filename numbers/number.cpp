@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "terminal/run_time_error.h"
-#include "terminal/screen.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/model/screen.h"
 
 namespace kalip {
 

@@ -1,7 +1,18 @@
 #include "program/arguments.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "terminal/model/cp857.h"
+#ifndef _WIN32
+#include "terminal/posix/environment.h"
+#endif
+#include "terminal/render/glyph_table.h"
 
 #ifndef KALIP_VERSION
 #error "KALIP_VERSION is set by the build from the project's version"
@@ -18,13 +29,18 @@ constexpr std::string_view kHelpEnglish =
     "choose a die family and a calculation by their digits, type each value and\n"
     "press Enter; the result stays 10 seconds, or until a key is pressed.\n"
     "\n"
-    "      --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
+    "      --record FILE  add an account of every calculation (inputs, results,\n"
+    "                     units) to FILE, plain text to print, or CSV for a\n"
+    "                     spreadsheet when FILE ends in .csv; never truncated\n"
+    "      --help         display this help and exit\n"
+    "      --version      output version information and exit\n"
     "\n"
     "Exit status:\n"
     " 0    after the closing screen (main menu item 6)\n"
     " 1    after a run-time error report, or when the terminal went away\n"
-    " 2    for a wrong option, or when standard input or output is not a terminal\n"
+    " 2    for a wrong option, when standard input or output is not a terminal,\n"
+    "      or when the record FILE cannot be opened for appending\n"
+    " 74   when a calculation could not be written to the record FILE\n"
     " 130  after Ctrl+C at a prompt\n"
     "\n"
     "Every calculation, its formula and an example: man kalip\n";
@@ -37,13 +53,19 @@ constexpr std::string_view kHelpTurkish =
     "seçin, her değeri yazıp Enter'a basın; sonuç 10 saniye, ya da bir tuşa\n"
     "basılana kadar ekranda kalır.\n"
     "\n"
-    "      --help     bu yardımı gösterir ve çıkar\n"
-    "      --version  sürüm bilgisini gösterir ve çıkar\n"
+    "      --record DOSYA  her hesabın dökümünü (girilen değerler, sonuçlar,\n"
+    "                      birimler) DOSYA'nın sonuna ekler: yazdırılacak düz\n"
+    "                      metin, DOSYA .csv ile bitiyorsa hesap tablosu için\n"
+    "                      CSV; dosyadaki eski kayıtlar silinmez\n"
+    "      --help          bu yardımı gösterir ve çıkar\n"
+    "      --version       sürüm bilgisini gösterir ve çıkar\n"
     "\n"
     "Çıkış durumu:\n"
     " 0    kapanış ekranından sonra (ana menünün 6. maddesi)\n"
     " 1    bir çalışma hatası raporundan sonra, ya da terminal kapanınca\n"
-    " 2    yanlış bir seçenekte, ya da standart giriş veya çıkış terminal değilse\n"
+    " 2    yanlış bir seçenekte, standart giriş veya çıkış terminal değilse, ya da\n"
+    "      kayıt DOSYA'sı sonuna eklemek için açılamazsa\n"
+    " 74   bir hesap kayıt DOSYA'sına yazılamadıysa\n"
     " 130  bir soruda Ctrl+C'den sonra\n"
     "\n"
     "Bütün hesaplar, formülleri ve örnekleri: man kalip\n";
@@ -92,7 +114,15 @@ Language language_of(const char* lc_all, const char* lc_messages, const char* la
 }
 
 Language language_from_environment() {
-  return language_of(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  const char *all = std::getenv("LC_ALL"), *messages = std::getenv("LC_MESSAGES"),
+             *lang = std::getenv("LANG");
+#ifdef _WIN32
+  // Windows sets none of them: there the user's language of Windows decides.
+  if (!(all && *all) && !(messages && *messages) && !(lang && *lang))
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_TURKISH ? Language::Turkish
+                                                                     : Language::English;
+#endif
+  return language_of(all, messages, lang);
 }
 
 std::string printable(std::string_view text) {
@@ -116,13 +146,47 @@ std::string printable(std::string_view text) {
   return r;
 }
 
-Outcome parse_arguments(std::span<const char* const> args, Language language) {
+std::string in_code_set(std::string_view utf8, const TermCaps& caps) {
+  if (caps.charset == TermCaps::Charset::Utf8) return std::string(utf8);
+  // The screen's own table: a letter the set lacks comes out as the plain
+  // Latin letter, as it would on the screen.
+  const render::GlyphTable glyphs(caps);
+  std::string out;
+  for (const char ch : cp857::text(utf8)) {
+    const auto code = static_cast<std::uint8_t>(ch);
+    if (code < 0x80)
+      out += ch;
+    else if (glyphs.writes_as_is(code, render::G0::Ascii))
+      out += glyphs.bytes(code);
+    else
+      out += '?';  // only the line-drawing set has it: not for a plain stream
+  }
+  return out;
+}
+
+Outcome parse_arguments(std::span<const char* const> args, Language language,
+                        std::optional<std::string>* record_file) {
   const bool tr = language == Language::Turkish;
   std::string_view asked;
-  for (const char* a : args) {
-    const std::string_view arg = a ? a : "";
+  std::optional<std::string> record;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i] ? args[i] : "";
     if (arg == "--help" || arg == "--version") {
       if (asked.empty()) asked = arg;
+      continue;
+    }
+    if (arg == "--record" || arg.starts_with("--record=")) {
+      const bool joined = arg.starts_with("--record=");
+      if (record) {
+        return {false, 2, "",
+                tr ? "kalip: --record bir kez verilebilir\n" : "kalip: --record can be given once\n"};
+      }
+      if (!joined && i + 1 == args.size()) {
+        return {false, 2, "",
+                tr ? "kalip: --record bir dosya adı ister (kalip --record DOSYA)\n"
+                   : "kalip: --record needs a file name (kalip --record FILE)\n"};
+      }
+      record = joined ? std::string(arg.substr(9)) : std::string(args[++i] ? args[i] : "");
       continue;
     }
     // A wrong argument is reported even after a good one: a script that
@@ -135,16 +199,25 @@ Outcome parse_arguments(std::span<const char* const> args, Language language) {
   if (asked == "--help") return {false, 0, std::string(tr ? kHelpTurkish : kHelpEnglish), ""};
   if (asked == "--version")
     return {false, 0, std::string(kVersion), ""};
+  if (record_file) *record_file = record;
   return {};
 }
 
-std::optional<int> answer_arguments(int argc, const char* const argv[]) {
+std::optional<int> answer_arguments(int argc, const char* const argv[],
+                                    std::optional<std::string>* record) {
   if (argc <= 1) return std::nullopt;
   const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
-                                    language_from_environment());
+                                    language_from_environment(), record);
   if (o.run) return std::nullopt;
-  std::fwrite(o.out.data(), 1, o.out.size(), stdout);
-  std::fwrite(o.err.data(), 1, o.err.size(), stderr);
+#ifdef _WIN32
+  // UTF-8, which the program's main tells a console to expect.
+  const TermCaps caps{};
+#else
+  const TermCaps caps = posix::caps_from_environment();
+#endif
+  const std::string out = in_code_set(o.out, caps), err = in_code_set(o.err, caps);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fwrite(err.data(), 1, err.size(), stderr);
   // Output that could not be written (a full disk, a closed pipe) is a failure.
   if (std::fflush(stdout) != 0 && o.status == 0) return 1;
   return o.status;

@@ -1,4 +1,5 @@
-// The command line: --help and --version, anything else a usage error.
+// The command line: --help, --version and --record FILE, anything else a
+// usage error.
 // Decided before the terminal is touched, so that the program can be asked
 // about itself from a script or a pipe.
 #pragma once
@@ -7,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "terminal/render/renderer.h"
 
 namespace kalip::program {
 
@@ -25,15 +28,23 @@ struct Outcome {
   std::string err;   // for standard error
 };
 
-// What the arguments (without the program name) ask for.
-Outcome parse_arguments(std::span<const char* const> args, Language language);
+// What the arguments (without the program name) ask for; `record`, if
+// given, receives the file of --record FILE (or --record=FILE).
+Outcome parse_arguments(std::span<const char* const> args, Language language,
+                        std::optional<std::string>* record = nullptr);
 
 // A text that can be printed to a terminal: control characters and bytes
 // that are not UTF-8 shown as \xNN.
 std::string printable(std::string_view text);
 
+// UTF-8 text in the code set of the locale `caps` was read from, for
+// standard output and error: what the set lacks as the screen shows it.
+std::string in_code_set(std::string_view utf8, const TermCaps& caps);
+
 // Handles the command line of main(): prints what the arguments ask for and
-// returns the exit status, or nothing when the program should run.
-std::optional<int> answer_arguments(int argc, const char* const argv[]);
+// returns the exit status, or nothing when the program should run (then
+// `record`, if given, receives the --record file).
+std::optional<int> answer_arguments(int argc, const char* const argv[],
+                                    std::optional<std::string>* record = nullptr);
 
 }  // namespace kalip::program

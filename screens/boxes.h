@@ -12,7 +12,7 @@
 
 #include "screens/screens.h"
 
-namespace kalip::shell {
+namespace kalip::screens {
 
 namespace box {
 
@@ -99,10 +99,10 @@ std::vector<Line> items(int row, std::index_sequence<k...>) {
 }
 
 template <int width, Text... labels, std::size_t... k>
-std::vector<ResultLine> results(int row, const std::array<Formula, sizeof...(labels)>& values,
+std::vector<ResultLine> results(int row, const std::array<Value, sizeof...(labels)>& values,
                                 std::index_sequence<k...>) {
   std::vector<ResultLine> lines{{row, top<width, false>()}};
-  ((lines.push_back({++row, line<"║", labels, width, " ", "║">(), values[k]}),
+  ((lines.push_back({++row, line<"║", labels, width, " ", "║">(), values[k].formula, values[k].unit}),
     k + 1 < sizeof...(labels) ? lines.push_back({++row, between<width, false>()}) : void()),
    ...);
   lines.push_back({++row, bottom<width, false>()});
@@ -138,19 +138,20 @@ std::vector<Line> items(int row) {
 
 // A result box on rows row .. row+2 for one value: the label between its
 // borders with one blank on either side, the value printed right of it.
+// Each value comes with its unit.
 template <box::Text label>
-std::vector<ResultLine> result(int row, Formula value) {
+std::vector<ResultLine> result(int row, Value value) {
   constexpr int width = label.cells() + 2;
   return {{row, box::top<width, false>()},
-          {row + 1, box::line<"║ ", label, width - 2, " ", " ║">(), value},
+          {row + 1, box::line<"║ ", label, width - 2, " ", " ║">(), value.formula, value.unit},
           {row + 2, box::bottom<width, false>()}};
 }
 
 // A result box from `row` for several values, each label as it stands,
 // left-aligned in `width` cells, with a rule between values.
 template <int width, box::Text... labels>
-std::vector<ResultLine> results(int row, const std::array<Formula, sizeof...(labels)>& values) {
+std::vector<ResultLine> results(int row, const std::array<Value, sizeof...(labels)>& values) {
   return box::results<width, labels...>(row, values, std::make_index_sequence<sizeof...(labels)>{});
 }
 
-}  // namespace kalip::shell
+}  // namespace kalip::screens

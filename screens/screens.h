@@ -8,7 +8,7 @@
 
 #include "numbers/ext.h"
 
-namespace kalip::shell {
+namespace kalip::screens {
 
 // The cells of the program-wide numbers, named after their first use.
 // Every prompt writes one of them; each is 0 at start and never reset.
@@ -86,11 +86,13 @@ struct Menu {
   std::vector<Next> choices;
 };
 
-// One prompt of an input form.
+// One prompt of an input form, with the unit its value is typed in (UTF-8,
+// "" for a number without one), which the record of a calculation shows.
 struct Prompt {
   int row;
   const char* text;
   Num target;
+  const char* unit = nullptr;
 };
 
 // A number as one calculation names it, kept in a cell it may share with
@@ -117,11 +119,18 @@ class Inputs {
 using Formula = Ext (*)(Inputs);
 
 // A line of the result box; with a formula the value follows the text on
-// the same row.
+// the same row, and `unit` is the unit of that value (UTF-8, "" for none).
 struct ResultLine {
   int row;
   const char* text;
   Formula value = nullptr;
+  const char* unit = nullptr;
+};
+
+// A result's formula and the unit of its value.
+struct Value {
+  Formula formula;
+  const char* unit;
 };
 
 enum class Notice : std::uint8_t { Continue, Wait };
@@ -155,4 +164,4 @@ struct Calculation {
   }
 };
 
-}  // namespace kalip::shell
+}  // namespace kalip::screens

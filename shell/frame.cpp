@@ -1,11 +1,13 @@
 // The opening and closing screens with their scrolling band.
 #include <string>
 
-#include "terminal/run_time_error.h"
-#include "terminal/cp857.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/model/cp857.h"
 #include "shell/pieces.h"
 
 namespace kalip::shell {
+
+using namespace screens;  // the tables this layer runs
 
 namespace {
 

@@ -2,12 +2,14 @@
 
 #include <unordered_map>
 
-#include "terminal/run_time_error.h"
-#include "terminal/cp857.h"
-#include "numbers/line_input.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/model/cp857.h"
+#include "shell/line_input.h"
 #include "numbers/number.h"
 
 namespace kalip::shell {
+
+using namespace screens;  // the tables this layer runs
 
 namespace {
 constexpr int kPromptColumn = 26;
@@ -128,7 +130,8 @@ Next input_screen(Console& console, Numbers& numbers, const Calculation& calc) {
   return Next::result(calc);
 }
 
-Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc) {
+Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc,
+                   const std::function<void()>& drawn) {
   constexpr int kColumn = 26;
   Screen& s = console.screen();
   s.clear();
@@ -139,6 +142,7 @@ Next result_screen(Console& console, const Numbers& numbers, const Calculation& 
     continue_notice(s);
   title_box(s, kColumn, calc.shown_result_title());
   result_box(s, numbers, calc);
+  if (drawn) drawn();
   result_wait(console, calc.wait_seconds);
   return Next::to(*calc.back);
 }

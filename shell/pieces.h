@@ -3,6 +3,7 @@
 // and name the next screen.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,27 +30,32 @@ void continue_notice(Screen& screen);
 // scrolls rows 1-24 up by one.
 void wait_notice(Screen& screen);
 // Each line at its row and `column`, ending its line.
-void title_box(Screen& screen, int column, std::span<const Line> lines);
-void item_box(Screen& screen, int column, std::span<const Line> lines);
+void title_box(Screen& screen, int column, std::span<const screens::Line> lines);
+void item_box(Screen& screen, int column, std::span<const screens::Line> lines);
 // The prompt at (row, 26), the cursor to (row, 40), one key read.
 std::string selection_prompt(Console& console, int row);
 // Sets the menu choice from the key and names the chosen screen; a key that
 // matches no item names the same menu again.
-Next menu_dispatch(Numbers& numbers, const Menu& menu, std::string_view key);
+screens::Next menu_dispatch(screens::Numbers& numbers, const screens::Menu& menu,
+                            std::string_view key);
 // Every prompt of the calculation in order, each value into its number.
-void input_form(Console& console, Numbers& numbers, const Calculation& calc);
+void input_form(Console& console, screens::Numbers& numbers, const screens::Calculation& calc);
 // The lines of the result box; a formula is evaluated when its line is
 // printed. A failing formula throws RunTimeError located at calc.location plus
 // the value's index.
-void result_box(Screen& screen, const Numbers& numbers, const Calculation& calc);
+void result_box(Screen& screen, const screens::Numbers& numbers, const screens::Calculation& calc);
 // The timed wait that keeps a result on the screen.
 void result_wait(Console& console, int seconds);
 
 // The screens.
-Next menu_screen(Console& console, Numbers& numbers, const Menu& menu);
-Next input_screen(Console& console, Numbers& numbers, const Calculation& calc);
-Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc);
-Next opening_screen(Console& console);
+screens::Next menu_screen(Console& console, screens::Numbers& numbers, const screens::Menu& menu);
+screens::Next input_screen(Console& console, screens::Numbers& numbers,
+                           const screens::Calculation& calc);
+// `drawn`, if given, is called once the screen is drawn, before its wait.
+screens::Next result_screen(Console& console, const screens::Numbers& numbers,
+                            const screens::Calculation& calc,
+                            const std::function<void()>& drawn = {});
+screens::Next opening_screen(Console& console);
 [[noreturn]] void closing_screen(Console& console);
 
 // The frame screens' parts, code page 857.

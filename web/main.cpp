@@ -1,20 +1,92 @@
 // kalip in the browser page: the same screens as on a terminal, run again
 // and again. Where a run ends (the closing screen, an error report, a
-// break) the page says so, and a key starts the next run.
+// break) the page says so, with the status the terminal build would exit
+// with, and a key starts the next run.
 #include <emscripten.h>
 
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "dies/main_menu.h"
+#include "dies/materials.h"
 #include "screens/screens.h"
-#include "shell/program.h"
-#include "terminal/run_time_error.h"
-#include "web/web_terminal.h"
+#include "shell/loop.h"
+#include "shell/record.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/web/web_terminal.h"
 
 namespace {
 
-EM_JS(void, host_ended, (int ended), { Module.host.ended(ended); });
+// `status` is the exit status of the terminal build for the same ending;
+// it counts only where `ended`.
+EM_JS(void, host_ended, (int ended, int status), { Module.host.ended(ended, status); });
+
+#ifndef KALIP_VERSION
+#error "KALIP_VERSION is set by the build from the project's version"
+#endif
+
+// The record of the calculations, as `--record` writes it: the heading of
+// this page's session and each calculation's block, in text and CSV.
+EM_JS(void, host_record_start, (const char* text, const char* csv, const char* columns), {
+  Module.host.recordStart(UTF8ToString(text), UTF8ToString(csv), UTF8ToString(columns));
+});
+EM_JS(void, host_record, (const char* text, const char* csv), {
+  Module.host.record(UTF8ToString(text), UTF8ToString(csv));
+});
+// The table of material strengths, as JSON.
+EM_JS(void, host_materials, (const char* json), { Module.host.materials(UTF8ToString(json)); });
+
+class PageRecord : public kalip::shell::RecordObserver {
+ public:
+  void calculated(const kalip::shell::Account& account) override {
+    host_record(kalip::shell::text_block(account).c_str(), kalip::shell::csv_block(account).c_str());
+  }
+};
+
+void start_record(kalip::Clock& clock) {
+  const kalip::LocalTime now = clock.local_now();
+  // The CSV's byte order mark would not survive the page's UTF-8 decoder
+  // (it drops a leading one): the page puts it before these columns.
+  host_record_start(kalip::shell::text_heading(now, KALIP_VERSION).c_str(),
+                    kalip::shell::csv_heading(now, KALIP_VERSION).c_str(),
+                    kalip::shell::csv_columns().c_str());
+}
+
+std::string json_text(std::string_view s) {
+  std::string r = "\"";
+  for (const char c : s) {
+    if (c == '"' || c == '\\') r += '\\';
+    r += c;
+  }
+  return r + '"';
+}
+
+// [{kind, standard, name, tensile: [min, max, typical], shear: [...]}, ...]
+// with the values as the page shows and types them.
+std::string materials_json() {
+  using namespace kalip::dies;
+  std::string j = "[";
+  for (const Material& m : materials()) {
+    const MaterialKind& k = kind_of(m);
+    const Strengths s = strengths(m);
+    if (j.size() > 1) j += ',';
+    j += "{\"kind\":" + json_text(k.turkish) + ",\"standard\":" + json_text(k.standard) +
+         ",\"name\":" + json_text(m.name) + ",\"tensile\":[" + json_text(s.tensile_min) + ',' +
+         json_text(s.tensile_max) + ',' + json_text(s.tensile_typical) + "],\"shear\":[" +
+         json_text(s.shear_min) + ',' + json_text(s.shear_max) + ',' + json_text(s.shear_typical) + "]}";
+  }
+  return j + "]";
+}
+
+// The terminal build's statuses: an ending signal as a shell reports it,
+// no memory 71, any other failure 70.
+int exit_status(const kalip::ProgramEnd& end) { return end.signal ? 128 + end.signal : end.status; }
+constexpr int kNoResource = 71;
+constexpr int kSoftwareFailure = 70;
 
 // Waits for a key, not for a modifier pressed alone.
 void wait_for_key(kalip::web::WebTerminal& terminal) {
@@ -31,19 +103,30 @@ void wait_for_key(kalip::web::WebTerminal& terminal) {
 
 int main() {
   kalip::web::WebClock clock;
-  kalip::web::WebTerminal terminal;
+  kalip::web::WebTerminal terminal(clock);
+  PageRecord record;
+  start_record(clock);
+  host_materials(materials_json().c_str());
   for (;;) {
     terminal.start();
+    int status = 0;
     try {
       // A fresh console and fresh numbers: nothing is kept between runs.
       kalip::Console console(terminal, clock);
-      kalip::shell::Numbers numbers;
-      kalip::shell::run(console, numbers, kalip::dies::main_menu());
-    } catch (const kalip::ProgramEnd&) {
+      kalip::screens::Numbers numbers;
+      kalip::shell::run(console, numbers, kalip::dies::main_menu(),
+                        kalip::screens::Next::to(kalip::screens::Frame::Opening), &record);
+    } catch (const kalip::ProgramEnd& end) {
+      status = exit_status(end);
+    } catch (const std::bad_alloc&) {
+      status = kNoResource;
+    } catch (const std::exception&) {
+      status = kSoftwareFailure;
     }
+    terminal.finish();
     terminal.drop_input();  // keys typed into the last screen do not restart it
-    host_ended(1);
+    host_ended(1, status);
     wait_for_key(terminal);
-    host_ended(0);
+    host_ended(0, 0);
   }
 }

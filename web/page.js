@@ -1,6 +1,7 @@
 // The page around the program: the terminal emulator, the keyboard, the
 // clock the program's waits sleep on, the beep, the blinking cells, the
-// scaling to the window and the digit keys of a phone.
+// scaling to the window, the digit keys of a phone, and beside the screen
+// the record of the calculations and the table of material values.
 (function () {
   'use strict';
   const COLS = 80, ROWS = 25;
@@ -22,7 +23,12 @@
   let keyDownAt = -1;  // the time stamp of the last key event
   const stats = { loadedAt: performance.now(), firstFrameAt: -1, firstPaintAt: -1,
                   latencies: [], paintLatencies: [],
-                  frames: 0, ended: false, runs: 0, waiting: '' };
+                  frames: 0, ended: false, runs: 0, waiting: '',
+                  // The terminal build's exit status for how the last run
+                  // ended; null while a run goes on.
+                  status: null,
+                  // The program waits at a numeric prompt.
+                  prompt: false };
 
   function send(bytes) {
     if (bytes.length === 0) return;
@@ -153,6 +159,199 @@
     stats.beeps = (stats.beeps || 0) + 1;
   }
 
+  // The record of the calculations: the program's own text and CSV of each
+  // (the same as the terminal build's --record), kept in the page's storage
+  // across reloads; a heading for each page session with a calculation.
+  const STORE = 'kalip.record';
+  const recordText = document.getElementById('record-text');
+  const recordNote = document.getElementById('record-note');
+  const printText = document.getElementById('print');
+  const showRecord = document.getElementById('show-record');
+  let session = null;  // this page's heading: { text, csv }, and whether it is stored
+  let csvColumns = '';
+  // What the storage holds; null where there is none to read.
+  function loadRecord() {
+    try {
+      const raw = localStorage.getItem(STORE);
+      if (raw === null) return { entries: [] };
+      const r = JSON.parse(raw);
+      if (r && Array.isArray(r.entries)) return r;
+    } catch (e) { /* no storage, or not ours */ }
+    return null;
+  }
+  let record = loadRecord() || { entries: [] };
+  let saved = true;  // the storage holds all of `record`
+  function saveRecord(r) {
+    try {
+      localStorage.setItem(STORE, JSON.stringify(r));
+      saved = true;
+    } catch (e) {
+      saved = false;
+    }
+    return saved;
+  }
+  const blocks = () => record.entries.filter((e) => e.kind === 'block').length;
+  function showRecordText() {
+    const text = record.entries.map((e) => e.text).join('');
+    recordText.textContent = text;
+    printText.textContent = text || 'Kayıt boş.\n';
+    recordText.scrollTop = recordText.scrollHeight;
+    const n = blocks();
+    showRecord.textContent = n ? 'Kayıt (' + n + ')' : 'Kayıt';
+    if (!n) recordNote.textContent = 'Henüz hesap yok: her sonuç ekrana gelince buraya eklenir.';
+  }
+  function addToRecord(text, csv) {
+    // Read again first: another tab of the page may have added to it. What
+    // the storage could not take stays in this page.
+    const r = (saved && loadRecord()) || record;
+    if (!session.stored) r.entries.push({ kind: 'heading', text: session.text, csv: session.csv });
+    r.entries.push({ kind: 'block', text, csv });
+    session.stored = true;
+    record = r;
+    recordNote.textContent = saveRecord(r) ? '' :
+      'Tarayıcı kaydı saklayamıyor (depolama dolu ya da kapalı): indirip saklayın.';
+    showRecordText();
+  }
+  window.addEventListener('storage', (ev) => {
+    if (saved && (ev.key === STORE || ev.key === null)) {
+      record = loadRecord() || record;
+      showRecordText();
+    }
+  });
+  const today = () => {
+    const d = new Date();
+    return d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' +
+           String(d.getDate()).padStart(2, '0');
+  };
+  function download(name, text, type) {
+    const url = URL.createObjectURL(new Blob([text], { type }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+  // The copy goes through the copy event, so no element takes the focus.
+  function copy(text) {
+    let done = false;
+    const onCopy = (ev) => {
+      ev.clipboardData.setData('text/plain', text);
+      ev.preventDefault();
+      ev.stopImmediatePropagation();
+      done = true;
+    };
+    document.addEventListener('copy', onCopy, true);
+    try { document.execCommand('copy'); } catch (e) { /* refused: the clipboard API below */ }
+    document.removeEventListener('copy', onCopy, true);
+    if (done) return Promise.resolve();
+    return navigator.clipboard ? navigator.clipboard.writeText(text) : Promise.reject(new Error());
+  }
+  let clearArmed = null;
+  const clearButton = document.querySelector('#record-panel [data-do="clear"]');
+  const RECORD_ACTIONS = {
+    copy() {
+      copy(record.entries.map((e) => e.text).join(''))
+        .then(() => { recordNote.textContent = 'Kayıt panoya kopyalandı.'; },
+              () => { recordNote.textContent = 'Tarayıcı panoya kopyalamaya izin vermedi.'; });
+    },
+    text() { download('kalip-kayit-' + today() + '.txt', record.entries.map((e) => e.text).join(''),
+                      'text/plain;charset=utf-8'); },
+    csv() { download('kalip-kayit-' + today() + '.csv', csvColumns + record.entries.map((e) => e.csv).join(''),
+                     'text/csv;charset=utf-8'); },
+    print() { window.print(); },
+    clear() {
+      // Two clicks: a record is not lost to one slip of the mouse.
+      if (!clearArmed) {
+        clearButton.textContent = 'Silinsin mi? Yeniden tıklayın';
+        clearArmed = setTimeout(() => { clearArmed = null; clearButton.textContent = 'Temizle'; }, 4000);
+        return;
+      }
+      clearTimeout(clearArmed);
+      clearArmed = null;
+      clearButton.textContent = 'Temizle';
+      record = { entries: [] };
+      session.stored = false;
+      saveRecord(record);
+      showRecordText();
+    },
+  };
+  document.querySelector('#record-panel .tools').addEventListener('click', (ev) => {
+    const b = ev.target.closest('button');
+    if (b && RECORD_ACTIONS[b.dataset.do]) RECORD_ACTIONS[b.dataset.do]();
+    term.focus();
+  });
+
+  // The material values: at a numeric prompt a click types one, as keys.
+  const materials = document.getElementById('materials');
+  const materialsNote = document.getElementById('materials-note');
+  function setPrompt(on) {
+    stats.prompt = !!on;
+    materials.classList.toggle('prompt', stats.prompt);
+    materialsNote.textContent = stats.prompt ? 'Tıklanan değer sorulan sayıya yazılır.'
+      : 'Bir değeri yazmak için program bir sayı sorarken tıklayın.';
+  }
+  function showMaterials(list) {
+    const body = materials.tBodies[0];
+    let kind = null;
+    const cell = (tr, text) => { const td = tr.insertCell(); td.textContent = text; return td; };
+    const value = (tr, v) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.className = 'value';
+      b.textContent = v;
+      tr.insertCell().appendChild(b);
+    };
+    for (const m of list) {
+      if (m.kind !== kind) {
+        kind = m.kind;
+        const tr = body.insertRow();
+        tr.className = 'kind';
+        cell(tr, m.kind + ', ' + m.standard).colSpan = 5;
+      }
+      const tr = body.insertRow();
+      cell(tr, m.name);
+      cell(tr, m.tensile[0] + '–' + m.tensile[1]);
+      value(tr, m.tensile[2]);
+      cell(tr, m.shear[0] + '–' + m.shear[1]);
+      value(tr, m.shear[2]);
+    }
+  }
+  materials.addEventListener('click', (ev) => {
+    const b = ev.target.closest('button.value');
+    if (b && stats.prompt) sendText(b.textContent);
+    term.focus();
+  });
+
+  // The panels beside the screen, one at a time.
+  const panel = document.getElementById('panel');
+  const PANELS = [[showRecord, document.getElementById('record-panel')],
+                  [document.getElementById('show-materials'), document.getElementById('materials-panel')]];
+  for (const [button, section] of PANELS) {
+    button.addEventListener('click', () => {
+      const open = !section.classList.contains('on');
+      for (const [b, s] of PANELS) {
+        s.classList.toggle('on', open && s === section);
+        b.setAttribute('aria-pressed', String(open && s === section));
+      }
+      panel.classList.toggle('on', open);
+      if (open && section.id === 'record-panel') recordText.scrollTop = recordText.scrollHeight;
+      fit();
+      term.focus();
+    });
+  }
+  // The screen keeps the keyboard: nothing beside it takes the focus.
+  for (const el of [panel, document.getElementById('bar')]) {
+    el.addEventListener('mousedown', (ev) => ev.preventDefault());
+  }
+  document.addEventListener('focusin', (ev) => {
+    if (!document.getElementById('term').contains(ev.target)) term.focus();
+  });
+  window.addEventListener('afterprint', () => term.focus());
+
   const ended = document.getElementById('ended');
   const host = {
     write(bytes) {
@@ -201,8 +400,16 @@
         if (ms > 0) timer = setTimeout(done, ms);
       });
     },
-    ended(on) {
+    recordStart(text, csv, columns) {
+      session = { text, csv, stored: false };
+      csvColumns = '\ufeff' + columns;  // the byte order mark: a spreadsheet reads UTF-8
+    },
+    record: addToRecord,
+    materials(json) { showMaterials(JSON.parse(json)); },
+    prompt: setPrompt,
+    ended(on, status) {
       stats.ended = !!on;
+      stats.status = on ? status : null;
       if (!on) stats.runs++;
       ended.classList.toggle('on', !!on);
     },
@@ -214,6 +421,8 @@
 
   window.kalip = { term, stats, send: sendText };
   showPad();
+  showRecordText();
+  setPrompt(false);
   term.focus();
   createKalip({ host, print: () => {}, printErr: (s) => console.error(s) });
 })();

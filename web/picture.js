@@ -1,5 +1,6 @@
-// The picture of the page for the README: a result screen, in headless
-// Chromium.  node web/picture.js build/web/kalip.html doc/pictures/web.png
+// The picture of the page for the README: a result screen with the record
+// beside it, in headless Chromium.
+//   node web/picture.js build/web/kalip.html doc/pictures/web.png
 'use strict';
 const path = require('path');
 const puppeteer = require(path.join(__dirname, 'node_modules/puppeteer-core'));
@@ -10,7 +11,10 @@ async function main() {
   const browser = await launch(puppeteer);
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 960, height: 640 });
+    await page.setViewport({ width: 1200, height: 560 });
+    // A record of this calculation only.
+    await page.goto('file://' + path.resolve(pagePath));
+    await page.evaluate(() => localStorage.removeItem('kalip.record'));
     await page.goto('file://' + path.resolve(pagePath));
     await page.waitForFunction(() => window.kalip && window.kalip.stats.waiting !== '');
     for (const keys of ['x', '2', '1']) {
@@ -24,6 +28,7 @@ async function main() {
     await page.waitForFunction(() => window.kalip.stats.waiting === 'time');
     const rows = await rowsOf(page);
     if (!rows.some((r) => r.includes('2112'))) throw new Error('no result on the screen:\n' + rows.join('\n'));
+    await page.click('#show-record');
     await page.mouse.move(0, 0);
     await page.screenshot({ path: out });
   } finally {

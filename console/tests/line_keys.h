@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/keys.h"
+#include "terminal/model/keys.h"
 
 namespace kalip::testing {
 

@@ -4,6 +4,6 @@
 #include "screens/screens.h"
 
 namespace kalip::dies::bending {
-extern const shell::Menu menu;
-extern const shell::Calculation force;
+extern const screens::Menu menu;
+extern const screens::Calculation force;
 }

@@ -7,36 +7,38 @@
 namespace kalip::dies::curling {
 namespace {
 
-using shell::Num;
+using screens::Num;
 
 // The coefficient K is kept in the menu choice: the next menu key
 // overwrites it before anything else reads it.
 namespace neutral_in {
-constexpr shell::Input outer_radius{Num::CornerRadius};
-constexpr shell::Input coefficient{Num::MenuChoice};
-constexpr shell::Input thickness{Num::SheetThickness};
+constexpr screens::Input outer_radius{Num::CornerRadius};
+constexpr screens::Input coefficient{Num::MenuChoice};
+constexpr screens::Input thickness{Num::SheetThickness};
 }  // namespace neutral_in
 
-Ext neutral_axis_radius(shell::Inputs in) {
+Ext neutral_axis_radius(screens::Inputs in) {
   using namespace neutral_in;
   return in[outer_radius] - in[coefficient] * in[thickness];
 }
 
 namespace developed_in {
-constexpr shell::Input curled{Num::CurledLength};
-constexpr shell::Input not_curled{Num::ShortSide};
+constexpr screens::Input curled{Num::CurledLength};
+constexpr screens::Input not_curled{Num::ShortSide};
 }  // namespace developed_in
 
-Ext developed(shell::Inputs in) { return in[developed_in::curled] + in[developed_in::not_curled]; }
+Ext developed(screens::Inputs in) {
+  return in[developed_in::curled] + in[developed_in::not_curled];
+}
 
 namespace force_in {
-constexpr shell::Input width{Num::ShearStrength};
-constexpr shell::Input neutral_radius{Num::CornerRadius};
-constexpr shell::Input thickness{Num::SheetThickness};
-constexpr shell::Input tensile_strength{Num::TensileStrength};
+constexpr screens::Input width{Num::ShearStrength};
+constexpr screens::Input neutral_radius{Num::CornerRadius};
+constexpr screens::Input thickness{Num::SheetThickness};
+constexpr screens::Input tensile_strength{Num::TensileStrength};
 }  // namespace force_in
 
-Ext curling_force(shell::Inputs in) {
+Ext curling_force(screens::Inputs in) {
   using namespace force_in;
   const Ext divisor = 0.9f * in[neutral_radius] * 4.0f;
   const Ext s = in[thickness];
@@ -44,73 +46,73 @@ Ext curling_force(shell::Inputs in) {
 }
 
 namespace entering_in {
-constexpr shell::Input neutral_radius{Num::CornerRadius};
-constexpr shell::Input angle{Num::ShortSide};
+constexpr screens::Input neutral_radius{Num::CornerRadius};
+constexpr screens::Input angle{Num::ShortSide};
 }  // namespace entering_in
 
 // 3.14, not pi: the single nearest to 3.14.
-Ext entering(shell::Inputs in) {
+Ext entering(screens::Inputs in) {
   using namespace entering_in;
   return 3.14f * in[neutral_radius] * in[angle] / 180.0f;
 }
 
 }  // namespace
 
-const shell::Menu menu{
+const screens::Menu menu{
     .name = "curling",
-    .title = shell::title<25, "   YUVARLAMA KALIPLARI">(4),
-    .items = shell::items<30,
+    .title = screens::title<25, "   YUVARLAMA KALIPLARI">(4),
+    .items = screens::items<30,
                           "TARAFSIZ EKSEN RADÜSÜ",
                           "AÇILIM BOYU",
                           "YUVARLAMA KUVVETİ",
                           "YUVARLAMAYA GİREN PARÇA BOYU",
                           " A N A M E N Ü">(7),
-    .choices = {shell::Next::input(neutral_radius), shell::Next::input(developed_length),
-                shell::Next::input(force), shell::Next::input(entering_length),
-                shell::Next::to(shell::Frame::MainMenu)},
+    .choices = {screens::Next::input(neutral_radius), screens::Next::input(developed_length),
+                screens::Next::input(force), screens::Next::input(entering_length),
+                screens::Next::to(screens::Frame::MainMenu)},
 };
 
-const shell::Calculation neutral_radius{
+const screens::Calculation neutral_radius{
     .name = "neutral-axis radius",
-    .input_title = shell::title<"TARAFSIZ EKSEN RADÜSÜ">(7),
-    .prompts = {{12, "DIŞ BÜKÜM RADÜSÜ :", neutral_in::outer_radius},
-                {13, "KATSAYI          :", neutral_in::coefficient},
-                {14, "SAÇ KALINLIĞI    :", neutral_in::thickness}},
-    .result_box = shell::result<"TARAFSIZ EKSEN RADÜSÜ :">(10, neutral_axis_radius),
+    .input_title = screens::title<"TARAFSIZ EKSEN RADÜSÜ">(7),
+    .prompts = {{12, "DIŞ BÜKÜM RADÜSÜ :", neutral_in::outer_radius, "mm"},
+                {13, "KATSAYI          :", neutral_in::coefficient, ""},
+                {14, "SAÇ KALINLIĞI    :", neutral_in::thickness, "mm"}},
+    .result_box = screens::result<"TARAFSIZ EKSEN RADÜSÜ :">(10, {neutral_axis_radius, "mm"}),
     .back = &menu,
-    .location = shell::location(0x5E01, 0x0000),
+    .location = screens::location(0x5E01, 0x0000),
 };
 
-const shell::Calculation developed_length{
+const screens::Calculation developed_length{
     .name = "developed length",
-    .input_title = shell::title<"AÇILIM BOYU">(7),
-    .prompts = {{12, "YUVARLAMAYA GİREN PARÇA BOYU    :", developed_in::curled},
-                {13, "YUVARLAMAYA GİRMEYEN PARÇA BOYU :", developed_in::not_curled}},
-    .result_box = shell::result<"AÇILIM BOYU :">(10, developed),
+    .input_title = screens::title<"AÇILIM BOYU">(7),
+    .prompts = {{12, "YUVARLAMAYA GİREN PARÇA BOYU    :", developed_in::curled, "mm"},
+                {13, "YUVARLAMAYA GİRMEYEN PARÇA BOYU :", developed_in::not_curled, "mm"}},
+    .result_box = screens::result<"AÇILIM BOYU :">(10, {developed, "mm"}),
     .back = &menu,
-    .location = shell::location(0x5E02, 0x0000),
+    .location = screens::location(0x5E02, 0x0000),
 };
 
-const shell::Calculation force{
+const screens::Calculation force{
     .name = "curling force",
-    .input_title = shell::title<"YUVARLAMA KUVVETİ">(7),
-    .prompts = {{12, "YUVARLAMA GENİŞLİĞİ   :", force_in::width},
-                {13, "TARAFSIZ EKSEN RADÜSÜ :", force_in::neutral_radius},
-                {14, "SAÇ KALINLIĞI         :", force_in::thickness},
-                {15, "ÇEKME DAYANIMI        :", force_in::tensile_strength}},
-    .result_box = shell::result<"YUVARLAMA KUVVETİ :">(10, curling_force),
+    .input_title = screens::title<"YUVARLAMA KUVVETİ">(7),
+    .prompts = {{12, "YUVARLAMA GENİŞLİĞİ   :", force_in::width, "mm"},
+                {13, "TARAFSIZ EKSEN RADÜSÜ :", force_in::neutral_radius, "mm"},
+                {14, "SAÇ KALINLIĞI         :", force_in::thickness, "mm"},
+                {15, "ÇEKME DAYANIMI        :", force_in::tensile_strength, "kg/mm²"}},
+    .result_box = screens::result<"YUVARLAMA KUVVETİ :">(10, {curling_force, "kg"}),
     .back = &menu,
-    .location = shell::location(0x5E03, 0x0000),
+    .location = screens::location(0x5E03, 0x0000),
 };
 
-const shell::Calculation entering_length{
+const screens::Calculation entering_length{
     .name = "length entering the curl",
-    .input_title = shell::title<"YUVARLAMAYA GİREN BOY">(7),
-    .prompts = {{12, "TARAFSIZ EKSEN RADÜSÜ :", entering_in::neutral_radius},
-                {13, "YUVARLAMA AÇISI       :", entering_in::angle}},
-    .result_box = shell::result<"YUVARLAMAYA GİREN BOY :">(10, entering),
+    .input_title = screens::title<"YUVARLAMAYA GİREN BOY">(7),
+    .prompts = {{12, "TARAFSIZ EKSEN RADÜSÜ :", entering_in::neutral_radius, "mm"},
+                {13, "YUVARLAMA AÇISI       :", entering_in::angle, "°"}},
+    .result_box = screens::result<"YUVARLAMAYA GİREN BOY :">(10, {entering, "mm"}),
     .back = &menu,
-    .location = shell::location(0x5E04, 0x0000),
+    .location = screens::location(0x5E04, 0x0000),
 };
 
 }  // namespace kalip::dies::curling

@@ -4,9 +4,9 @@
 #include "screens/screens.h"
 
 namespace kalip::dies::curling {
-extern const shell::Menu menu;
-extern const shell::Calculation neutral_radius;
-extern const shell::Calculation developed_length;
-extern const shell::Calculation force;
-extern const shell::Calculation entering_length;
+extern const screens::Menu menu;
+extern const screens::Calculation neutral_radius;
+extern const screens::Calculation developed_length;
+extern const screens::Calculation force;
+extern const screens::Calculation entering_length;
 }

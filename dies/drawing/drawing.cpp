@@ -7,34 +7,34 @@
 namespace kalip::dies::drawing {
 namespace {
 
-using shell::Num;
+using screens::Num;
 
 namespace draws_in {
-constexpr shell::Input height{Num::DrawnHeight};
-constexpr shell::Input diameter{Num::DrawnDiameter};
+constexpr screens::Input height{Num::DrawnHeight};
+constexpr screens::Input diameter{Num::DrawnDiameter};
 }  // namespace draws_in
 
 // A plain quotient: the fraction is kept, not rounded to whole draws.
-Ext number_of_draws(shell::Inputs in) {
+Ext number_of_draws(screens::Inputs in) {
   return in[draws_in::height] / (0.97f * in[draws_in::diameter]);
 }
 
 namespace clearance_in {
-constexpr shell::Input thickness{Num::SecondSheetThickness};
+constexpr screens::Input thickness{Num::SecondSheetThickness};
 }  // namespace clearance_in
 
-Ext drawing_clearance(shell::Inputs in) {
+Ext drawing_clearance(screens::Inputs in) {
   const Ext s = in[clearance_in::thickness];
   return sqrt(10.0f * s) * 0.07f + s;
 }
 
 namespace blank_holder_in {
-constexpr shell::Input blank_diameter{Num::FirstDiameter};
-constexpr shell::Input punch_diameter{Num::SecondDiameter};
-constexpr shell::Input surface_pressure{Num::KnownCuttingForce};
+constexpr screens::Input blank_diameter{Num::FirstDiameter};
+constexpr screens::Input punch_diameter{Num::SecondDiameter};
+constexpr screens::Input surface_pressure{Num::KnownCuttingForce};
 }  // namespace blank_holder_in
 
-Ext blank_holder_force(shell::Inputs in) {
+Ext blank_holder_force(screens::Inputs in) {
   using namespace blank_holder_in;
   const Ext blank = in[blank_diameter];
   const Ext punch = in[punch_diameter];
@@ -42,33 +42,33 @@ Ext blank_holder_force(shell::Inputs in) {
 }
 
 namespace speed_in {
-constexpr shell::Input crank_speed{Num::CrankSpeed};
-constexpr shell::Input drawing_distance{Num::DrawingDistance};
-constexpr shell::Input stroke{Num::Stroke};
+constexpr screens::Input crank_speed{Num::CrankSpeed};
+constexpr screens::Input drawing_distance{Num::DrawingDistance};
+constexpr screens::Input stroke{Num::Stroke};
 }  // namespace speed_in
 
-Ext drawing_speed(shell::Inputs in) {
+Ext drawing_speed(screens::Inputs in) {
   using namespace speed_in;
   const Ext h = in[drawing_distance];
   return sqrt((in[stroke] - h) * h) * 0.105f * in[crank_speed];
 }
 
 namespace blank_in {
-constexpr shell::Input diameter{Num::DrawnDiameter};
-constexpr shell::Input height{Num::DrawnHeight};
+constexpr screens::Input diameter{Num::DrawnDiameter};
+constexpr screens::Input height{Num::DrawnHeight};
 }  // namespace blank_in
 
-Ext blank_diameter_of(shell::Inputs in) {
+Ext blank_diameter_of(screens::Inputs in) {
   const Ext d = in[blank_in::diameter];
   return sqrt(d * d + 4.0f * d * in[blank_in::height]);
 }
 
 }  // namespace
 
-const shell::Menu menu{
+const screens::Menu menu{
     .name = "drawing",
-    .title = shell::title<25, "     ÇEKME KALIPLARI">(4),
-    .items = shell::items<20,
+    .title = screens::title<25, "     ÇEKME KALIPLARI">(4),
+    .items = screens::items<20,
                           "ÇEKME SAYISI",
                           "ÇEKME BOŞLUĞU",
                           "ÇEKME KUVVETİ",
@@ -78,64 +78,64 @@ const shell::Menu menu{
                           "A N A M E N Ü">(7),
     // Seven items reach row 21, so the prompt moves down two rows.
     .prompt_row = 23,
-    .choices = {shell::Next::input(draws), shell::Next::input(clearance),
-                shell::Next::to(force_menu), shell::Next::input(blank_holder),
-                shell::Next::input(speed), shell::Next::input(blank_diameter),
-                shell::Next::to(shell::Frame::MainMenu)},
+    .choices = {screens::Next::input(draws), screens::Next::input(clearance),
+                screens::Next::to(force_menu), screens::Next::input(blank_holder),
+                screens::Next::input(speed), screens::Next::input(blank_diameter),
+                screens::Next::to(screens::Frame::MainMenu)},
 };
 
-const shell::Calculation draws{
+const screens::Calculation draws{
     .name = "number of draws",
-    .input_title = shell::title<"ÇEKME SAYISI">(7),
-    .prompts = {{11, "ÇEKİLECEK YÜKSEKLİK  :", draws_in::height},
-                {12, "ÇEKİLECEK ÇAP        :", draws_in::diameter}},
-    .result_box = shell::result<"Çekme Sayısı :">(10, number_of_draws),
+    .input_title = screens::title<"ÇEKME SAYISI">(7),
+    .prompts = {{11, "ÇEKİLECEK YÜKSEKLİK  :", draws_in::height, "mm"},
+                {12, "ÇEKİLECEK ÇAP        :", draws_in::diameter, "mm"}},
+    .result_box = screens::result<"Çekme Sayısı :">(10, {number_of_draws, ""}),
     .back = &menu,
-    .location = shell::location(0x3C01, 0x0000),
+    .location = screens::location(0x3C01, 0x0000),
 };
 
-const shell::Calculation clearance{
+const screens::Calculation clearance{
     .name = "drawing clearance",
-    .input_title = shell::title<"ÇEKME BOŞLUĞU">(7),
-    .prompts = {{12, "SAÇ KALINLIĞI :", clearance_in::thickness}},
-    .result_box = shell::result<"Çekme Boşluğu :">(10, drawing_clearance),
+    .input_title = screens::title<"ÇEKME BOŞLUĞU">(7),
+    .prompts = {{12, "SAÇ KALINLIĞI :", clearance_in::thickness, "mm"}},
+    .result_box = screens::result<"Çekme Boşluğu :">(10, {drawing_clearance, "mm"}),
     .back = &menu,
-    .location = shell::location(0x3C02, 0x0000),
+    .location = screens::location(0x3C02, 0x0000),
 };
 
-const shell::Calculation blank_holder{
+const screens::Calculation blank_holder{
     .name = "blank-holder force",
-    .input_title = shell::title<"SAÇI TUTMA KUVVETİ">(7),
-    .prompts = {{11, "PUL ÇAPI     (CM):", blank_holder_in::blank_diameter},
-                {12, "ZIMBA ÇAPI   (CM):", blank_holder_in::punch_diameter},
-                {13, "YÜZEY BASINCI(KG):", blank_holder_in::surface_pressure}},
-    .result_box = shell::result<"Saçı Tutma Kuvveti :">(10, blank_holder_force),
+    .input_title = screens::title<"SAÇI TUTMA KUVVETİ">(7),
+    .prompts = {{11, "PUL ÇAPI     (CM):", blank_holder_in::blank_diameter, "cm"},
+                {12, "ZIMBA ÇAPI   (CM):", blank_holder_in::punch_diameter, "cm"},
+                {13, "YÜZEY BASINCI(KG):", blank_holder_in::surface_pressure, "kg/cm²"}},
+    .result_box = screens::result<"Saçı Tutma Kuvveti :">(10, {blank_holder_force, "kg"}),
     .back = &menu,
-    .location = shell::location(0x3C03, 0x0000),
+    .location = screens::location(0x3C03, 0x0000),
 };
 
 // The long prompts leave the input screen at column 15; its result screen
 // stands at column 26 like every other.
-const shell::Calculation speed{
+const screens::Calculation speed{
     .name = "drawing speed",
     .input_column = 15,
-    .input_title = shell::title<"ÇEKME HIZI">(7),
-    .prompts = {{11, "KIRANK MİLİ'NİN DEVİR SAYISI (DEV/DAK)               :", speed_in::crank_speed},
-                {12, "ÇEKMEYE BAŞLANILAN YERDEN ALT ÖLÜ NOKTAYA OLAN MESAFE:", speed_in::drawing_distance},
-                {13, "KURS YÜKSEKLİĞİ                                      :", speed_in::stroke}},
-    .result_box = shell::result<"Çekme Hızı (MM/SN) :">(10, drawing_speed),
+    .input_title = screens::title<"ÇEKME HIZI">(7),
+    .prompts = {{11, "KIRANK MİLİ'NİN DEVİR SAYISI (DEV/DAK)               :", speed_in::crank_speed, "dev/dak"},
+                {12, "ÇEKMEYE BAŞLANILAN YERDEN ALT ÖLÜ NOKTAYA OLAN MESAFE:", speed_in::drawing_distance, "mm"},
+                {13, "KURS YÜKSEKLİĞİ                                      :", speed_in::stroke, "mm"}},
+    .result_box = screens::result<"Çekme Hızı (MM/SN) :">(10, {drawing_speed, "mm/s"}),
     .back = &menu,
-    .location = shell::location(0x3C04, 0x0000),
+    .location = screens::location(0x3C04, 0x0000),
 };
 
-const shell::Calculation blank_diameter{
+const screens::Calculation blank_diameter{
     .name = "blank diameter",
-    .input_title = shell::title<"İLKEL AÇILIM">(7),
-    .prompts = {{11, "İSTENEN ÇAP       :", blank_in::diameter},
-                {12, "İSTENEN YÜKSEKLİK :", blank_in::height}},
-    .result_box = shell::result<"İlkel Açılım :">(10, blank_diameter_of),
+    .input_title = screens::title<"İLKEL AÇILIM">(7),
+    .prompts = {{11, "İSTENEN ÇAP       :", blank_in::diameter, "mm"},
+                {12, "İSTENEN YÜKSEKLİK :", blank_in::height, "mm"}},
+    .result_box = screens::result<"İlkel Açılım :">(10, {blank_diameter_of, "mm"}),
     .back = &menu,
-    .location = shell::location(0x3C05, 0x0000),
+    .location = screens::location(0x3C05, 0x0000),
 };
 
 }  // namespace kalip::dies::drawing

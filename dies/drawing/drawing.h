@@ -5,16 +5,16 @@
 #include "screens/screens.h"
 
 namespace kalip::dies::drawing {
-extern const shell::Menu menu;
-extern const shell::Calculation draws;
-extern const shell::Calculation clearance;
-extern const shell::Calculation blank_holder;
-extern const shell::Calculation speed;
-extern const shell::Calculation blank_diameter;
+extern const screens::Menu menu;
+extern const screens::Calculation draws;
+extern const screens::Calculation clearance;
+extern const screens::Calculation blank_holder;
+extern const screens::Calculation speed;
+extern const screens::Calculation blank_diameter;
 
 // The drawing-force menu and its three shapes; each result returns to it.
-extern const shell::Menu force_menu;
-extern const shell::Calculation cylindrical;
-extern const shell::Calculation rectangular;
-extern const shell::Calculation conical;
+extern const screens::Menu force_menu;
+extern const screens::Calculation cylindrical;
+extern const screens::Calculation rectangular;
+extern const screens::Calculation conical;
 }

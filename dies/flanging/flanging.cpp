@@ -6,19 +6,19 @@
 namespace kalip::dies::flanging {
 namespace {
 
-using shell::Num;
+using screens::Num;
 
 // The mean flanging diameter shares its cell with the punch diameter of the
 // blank holder, the hole with the blank.
 namespace force_in {
-constexpr shell::Input thickness{Num::SheetThickness};
-constexpr shell::Input mean_diameter{Num::SecondDiameter};
-constexpr shell::Input hole_diameter{Num::FirstDiameter};
-constexpr shell::Input tensile_strength{Num::TensileStrength};
+constexpr screens::Input thickness{Num::SheetThickness};
+constexpr screens::Input mean_diameter{Num::SecondDiameter};
+constexpr screens::Input hole_diameter{Num::FirstDiameter};
+constexpr screens::Input tensile_strength{Num::TensileStrength};
 }  // namespace force_in
 
 // 3.4540002 is the single one step above the one nearest to 3.454.
-Ext flanging_force(shell::Inputs in) {
+Ext flanging_force(screens::Inputs in) {
   using namespace force_in;
   return (in[mean_diameter] - in[hole_diameter]) * 3.4540002f * in[thickness] * 0.6f *
          in[tensile_strength];
@@ -26,23 +26,23 @@ Ext flanging_force(shell::Inputs in) {
 
 }  // namespace
 
-const shell::Menu menu{
+const screens::Menu menu{
     .name = "flanging",
-    .title = shell::title<"KENARLAMA KALIPLARI">(7),
-    .items = shell::items<21, "KENARLAMA KUVVETİ", "A N A  M E N Ü">(10),
-    .choices = {shell::Next::input(force), shell::Next::to(shell::Frame::MainMenu)},
+    .title = screens::title<"KENARLAMA KALIPLARI">(7),
+    .items = screens::items<21, "KENARLAMA KUVVETİ", "A N A  M E N Ü">(10),
+    .choices = {screens::Next::input(force), screens::Next::to(screens::Frame::MainMenu)},
 };
 
-const shell::Calculation force{
+const screens::Calculation force{
     .name = "flanging force",
-    .input_title = shell::title<"KENARLAMA KUVVETİ">(7),
-    .prompts = {{12, "SAÇ KALINLIĞI           :", force_in::thickness},
-                {13, "ORTALAMA KENARLAMA ÇAPI :", force_in::mean_diameter},
-                {14, "DELME ÇAPI              :", force_in::hole_diameter},
-                {15, "ÇEKME DAYANIMI          :", force_in::tensile_strength}},
-    .result_box = shell::result<"KENARLAMA KUVVETİ :">(10, flanging_force),
+    .input_title = screens::title<"KENARLAMA KUVVETİ">(7),
+    .prompts = {{12, "SAÇ KALINLIĞI           :", force_in::thickness, "mm"},
+                {13, "ORTALAMA KENARLAMA ÇAPI :", force_in::mean_diameter, "mm"},
+                {14, "DELME ÇAPI              :", force_in::hole_diameter, "mm"},
+                {15, "ÇEKME DAYANIMI          :", force_in::tensile_strength, "kg/mm²"}},
+    .result_box = screens::result<"KENARLAMA KUVVETİ :">(10, {flanging_force, "kg"}),
     .back = &menu,
-    .location = shell::location(0x4D01, 0x0000),
+    .location = screens::location(0x4D01, 0x0000),
 };
 
 }  // namespace kalip::dies::flanging

@@ -6,13 +6,13 @@
 namespace kalip::dies {
 namespace {
 
-using shell::Next;
-using shell::Num;
+using screens::Next;
+using screens::Num;
 
 TEST(BendingTest, MenuLeadsToTheForceAndBackToTheMainMenu) {
   checks::expect_menu(bending::menu, 7, 10, 21);
   EXPECT_EQ(bending::menu.choices,
-            (std::vector<Next>{Next::input(bending::force), Next::to(shell::Frame::MainMenu)}));
+            (std::vector<Next>{Next::input(bending::force), Next::to(screens::Frame::MainMenu)}));
   checks::expect_results_return(bending::menu);
 }
 

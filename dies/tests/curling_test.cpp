@@ -6,8 +6,8 @@
 namespace kalip::dies {
 namespace {
 
-using shell::Next;
-using shell::Num;
+using screens::Next;
+using screens::Num;
 
 TEST(CurlingTest, MenuLeadsToFourCalculationsAndTheMainMenu) {
   checks::expect_menu(curling::menu, 4, 7, 21);
@@ -15,7 +15,7 @@ TEST(CurlingTest, MenuLeadsToFourCalculationsAndTheMainMenu) {
             (std::vector<Next>{Next::input(curling::neutral_radius),
                                Next::input(curling::developed_length),
                                Next::input(curling::force), Next::input(curling::entering_length),
-                               Next::to(shell::Frame::MainMenu)}));
+                               Next::to(screens::Frame::MainMenu)}));
   checks::expect_results_return(curling::menu);
 }
 

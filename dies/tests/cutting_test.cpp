@@ -9,8 +9,8 @@ namespace kalip::dies {
 namespace {
 
 using checks::Rig;
-using shell::Next;
-using shell::Num;
+using screens::Next;
+using screens::Num;
 
 constexpr std::int64_t kTickUs = 54'925;  // one 18.2 Hz tick, rounded down
 
@@ -20,7 +20,7 @@ TEST(CuttingTest, MenusLeadWhereTheirItemsSay) {
   checks::expect_menu(cutting::punch_menu, 5, 11, 21);
   EXPECT_EQ(cutting::menu.choices,
             (std::vector<Next>{Next::to(cutting::clearance_menu), Next::input(cutting::cutting_force),
-                               Next::to(cutting::punch_menu), Next::to(shell::Frame::MainMenu)}));
+                               Next::to(cutting::punch_menu), Next::to(screens::Frame::MainMenu)}));
   // Labelled as the main menu, the sub-menus' last items go one level up.
   EXPECT_EQ(cutting::clearance_menu.choices,
             (std::vector<Next>{Next::input(cutting::clearance_thin),
@@ -47,7 +47,7 @@ TEST(CuttingTest, CalculationScreens) {
        .first_prompt_row = 11,
        .targets = {Num::SecondSheetThickness, Num::Edge1, Num::Edge2, Num::Edge3, Num::Edge4,
                    Num::Edge5, Num::TotalEdge},
-       .value_column = 48, .values = 2, .plain = true, .notice = shell::Notice::Wait,
+       .value_column = 48, .values = 2, .plain = true, .notice = screens::Notice::Wait,
        .wait_seconds = 20},
       {.calc = &cutting::punch_free, .back = &cutting::punch_menu, .input_column = 26,
        .first_prompt_row = 11, .targets = punch, .value_column = 43, .aligned = false},

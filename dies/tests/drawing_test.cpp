@@ -6,8 +6,8 @@
 namespace kalip::dies {
 namespace {
 
-using shell::Next;
-using shell::Num;
+using screens::Next;
+using screens::Num;
 
 TEST(DrawingTest, MenusLeadWhereTheirItemsSay) {
   checks::expect_menu(drawing::menu, 4, 7, 23);
@@ -16,7 +16,7 @@ TEST(DrawingTest, MenusLeadWhereTheirItemsSay) {
             (std::vector<Next>{Next::input(drawing::draws), Next::input(drawing::clearance),
                                Next::to(drawing::force_menu), Next::input(drawing::blank_holder),
                                Next::input(drawing::speed), Next::input(drawing::blank_diameter),
-                               Next::to(shell::Frame::MainMenu)}));
+                               Next::to(screens::Frame::MainMenu)}));
   // Labelled as the main menu, the sub-menu's last item goes one level up.
   EXPECT_EQ(drawing::force_menu.choices,
             (std::vector<Next>{Next::input(drawing::cylindrical),

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "terminal/cp857.h"
-#include "terminal/run_time_error.h"
+#include "terminal/model/cp857.h"
+#include "terminal/model/run_time_error.h"
 #include "terminal/testing/fake_terminal.h"
 #include "dies/main_menu.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "screens/screens.h"
 #include "shell/tests/screen_check.h"
 
@@ -34,7 +34,7 @@ enum class BoxKind { Title, Items, Values };
 
 // A box: lines on consecutive rows from `first_row`, all of one width, with
 // the border characters where they belong.
-inline void expect_box(std::span<const shell::Line> lines, int first_row, BoxKind kind) {
+inline void expect_box(std::span<const screens::Line> lines, int first_row, BoxKind kind) {
   ASSERT_GE(lines.size(), 3u);
   if (kind == BoxKind::Title) {
     EXPECT_EQ(lines.size(), 3u);
@@ -69,7 +69,7 @@ inline void expect_box(std::span<const shell::Line> lines, int first_row, BoxKin
   }
 }
 
-inline void expect_menu(const shell::Menu& m, int title_row, int item_row, int prompt_row) {
+inline void expect_menu(const screens::Menu& m, int title_row, int item_row, int prompt_row) {
   SCOPED_TRACE(m.name);
   EXPECT_EQ(m.column, 26);
   expect_box(m.title, title_row, BoxKind::Title);
@@ -81,21 +81,21 @@ inline void expect_menu(const shell::Menu& m, int title_row, int item_row, int p
 
 // What a calculation's screens must hold besides its texts.
 struct CalcShape {
-  const shell::Calculation* calc;
-  const shell::Menu* back;
+  const screens::Calculation* calc;
+  const screens::Menu* back;
   int input_column;
   int first_prompt_row;
-  std::vector<shell::Num> targets;  // in prompt order
+  std::vector<screens::Num> targets;  // in prompt order
   int value_column;                 // where the results start, right of the box
   std::size_t values = 1;
   bool plain = false;
-  shell::Notice notice = shell::Notice::Continue;
+  screens::Notice notice = screens::Notice::Continue;
   int wait_seconds = 10;
   bool aligned = true;  // the typed numbers line up in one column
 };
 
 inline void expect_calculation(const CalcShape& c) {
-  const shell::Calculation& calc = *c.calc;
+  const screens::Calculation& calc = *c.calc;
   SCOPED_TRACE(calc.name);
   EXPECT_EQ(calc.input_column, c.input_column);
   expect_box(calc.input_title, 7, BoxKind::Title);
@@ -117,8 +117,8 @@ inline void expect_calculation(const CalcShape& c) {
     EXPECT_EQ(calc.prompts[i].text[std::string_view(calc.prompts[i].text).size() - 1], ':');
   }
 
-  std::vector<shell::Line> box;
-  for (const shell::ResultLine& l : calc.result_box) box.push_back({l.row, l.text});
+  std::vector<screens::Line> box;
+  for (const screens::ResultLine& l : calc.result_box) box.push_back({l.row, l.text});
   expect_box(box, 10, BoxKind::Values);
   ASSERT_EQ(calc.result_box.size(), 2 * c.values + 1);
   for (std::size_t i = 0; i < calc.result_box.size(); ++i) {
@@ -131,9 +131,9 @@ inline void expect_calculation(const CalcShape& c) {
 }
 
 // Walks a menu: every calculation it offers returns to it.
-inline void expect_results_return(const shell::Menu& m) {
-  for (const shell::Next& n : m.choices) {
-    if (n.kind == shell::Next::Kind::Input) {
+inline void expect_results_return(const screens::Menu& m) {
+  for (const screens::Next& n : m.choices) {
+    if (n.kind == screens::Next::Kind::Input) {
       EXPECT_EQ(n.calc->back, &m) << n.calc->name << " chosen from " << m.name;
     }
   }
@@ -145,14 +145,14 @@ struct Rig {
   kalip::testing::FakeClock clock;
   kalip::testing::FakeTerminal term{clock};
   Console console{term, clock};
-  shell::Numbers numbers;
+  screens::Numbers numbers;
 
-  shell::Next run(const shell::Next& screen) {
+  screens::Next run(const screens::Next& screen) {
     return shell::run_screen(console, numbers, dies::main_menu(), screen);
   }
   // Runs screens from `start` until the program ends; the exit status, or
   // -1 when it did not end that way.
-  int run_to_end(const shell::Next& start) {
+  int run_to_end(const screens::Next& start) {
     try {
       shell::run(console, numbers, dies::main_menu(), start);
     } catch (const ProgramEnd& e) {

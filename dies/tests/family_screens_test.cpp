@@ -18,10 +18,10 @@ namespace {
 
 using checks::Expected;
 using checks::Rig;
-using shell::Calculation;
-using shell::Menu;
-using shell::Next;
-using shell::Num;
+using screens::Calculation;
+using screens::Menu;
+using screens::Next;
+using screens::Num;
 
 constexpr std::int64_t kTickUs = 54'925;  // one 18.2 Hz tick, rounded down
 
@@ -122,7 +122,7 @@ TEST(FamilyScreens, MenusDrawnCellByCell) {
 }
 
 TEST(FamilyScreens, MenuKeysLeadToTheirScreens) {
-  const Next main = Next::to(shell::Frame::MainMenu);
+  const Next main = Next::to(screens::Frame::MainMenu);
   const struct {
     const Menu* menu;
     const char* key;
@@ -361,7 +361,7 @@ TEST(FamilyScreens, InputAndResultScreens) {
     if (c.result.empty()) continue;
 
     rig.clock.now += 4'000'000;  // the result shows the time it is drawn
-    const bool wait = calc.notice == shell::Notice::Wait;
+    const bool wait = calc.notice == screens::Notice::Wait;
     const auto result_head = checks::header(rig, wait ? 2 : 4);
     EXPECT_EQ(rig.run(Next::result(calc)), Next::to(*calc.back));
     const std::vector<Expected> notice =
@@ -415,11 +415,11 @@ TEST(FamilyScreens, DigitDuringTheWaitChoosesFromTheNextMenuAtOnce) {
       {&bending::force, "1\r1\r1\r1\r1\r1\r1\r1\r", '1', 2'000'000, Next::input(bending::force)},
       {&drawing::rectangular, "40\r60\r5\r40\r1\r1\r", '2', 1'000'000,
        Next::input(drawing::rectangular)},
-      {&flanging::force, "1\r20\r10\r40\r", '2', 500'000, Next::to(shell::Frame::MainMenu)},
+      {&flanging::force, "1\r20\r10\r40\r", '2', 500'000, Next::to(screens::Frame::MainMenu)},
       {&curling::entering_length, "10\r90\r", '4', 3'000'000, Next::input(curling::entering_length)},
       {&curling::developed_length, "12.5\r30\r", '2', 3'000'000,
        Next::input(curling::developed_length)},
-      {&curling::force, "50\r10\r2\r40\r", '5', 3'000'000, Next::to(shell::Frame::MainMenu)},
+      {&curling::force, "50\r10\r2\r40\r", '5', 3'000'000, Next::to(screens::Frame::MainMenu)},
       {&curling::force, "50\r10\r2\r40\r", '6', 3'000'000, Next::to(curling::menu)},
   };
   for (const auto& c : cases) {
@@ -471,7 +471,7 @@ TEST(FamilyScreens, FailingFormulaEndsWithTheErrorReport) {
     const Screen& s = rig.screen();
     // The label stays with no value after it; the report starts on the row
     // below.
-    const shell::ResultLine& label = c.calc->result_box[1];
+    const screens::ResultLine& label = c.calc->result_box[1];
     EXPECT_TRUE(ends_row(s, label.row, 26, label.text));
     EXPECT_TRUE(ends_row(s, label.row + 1, 1, c.report));
     EXPECT_TRUE(ends_row(s, label.row + 2, 1, ""));

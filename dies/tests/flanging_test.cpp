@@ -6,13 +6,13 @@
 namespace kalip::dies {
 namespace {
 
-using shell::Next;
-using shell::Num;
+using screens::Next;
+using screens::Num;
 
 TEST(FlangingTest, MenuLeadsToTheForceAndBackToTheMainMenu) {
   checks::expect_menu(flanging::menu, 7, 10, 21);
   EXPECT_EQ(flanging::menu.choices,
-            (std::vector<Next>{Next::input(flanging::force), Next::to(shell::Frame::MainMenu)}));
+            (std::vector<Next>{Next::input(flanging::force), Next::to(screens::Frame::MainMenu)}));
   checks::expect_results_return(flanging::menu);
 }
 

@@ -43,7 +43,7 @@ struct L {
   friend L sqrtl(L a) { return std::sqrt(a.v); }
 };
 #endif
-using shell::Calculation;
+using screens::Calculation;
 
 // A formula of the sheet, called with the prompts' values in order.
 struct SheetFormula {
@@ -133,9 +133,9 @@ const Line kCurling[] = {
 
 const std::span<const Line> kFamilies[] = {kCutting, kBending, kDrawing, kFlanging, kCurling};
 
-shell::Formula value_of(const Calculation& calc, std::size_t value) {
+screens::Formula value_of(const Calculation& calc, std::size_t value) {
   std::size_t k = 0;
-  for (const shell::ResultLine& l : calc.result_box)
+  for (const screens::ResultLine& l : calc.result_box)
     if (l.value && k++ == value) return l.value;
   return nullptr;
 }
@@ -156,21 +156,21 @@ TEST(FormulaSheet, EveryFormulaAgreesWithItsSheetToTheLastBit) {
     for (const Line& line : family) {
       const Calculation& calc = *line.calc;
       SCOPED_TRACE(::testing::Message() << calc.name << ", value " << line.value + 1);
-      const shell::Formula formula = value_of(calc, line.value);
+      const screens::Formula formula = value_of(calc, line.value);
       ASSERT_NE(formula, nullptr);
       ASSERT_EQ(line.formula.arity, calc.prompts.size()) << "one letter for each prompt";
       int differ = 0;
       int failed = 0;
       for (int trial = 0; trial < 20'000; ++trial) {
-        shell::Numbers n;
+        screens::Numbers n;
         std::vector<L> letters;
-        for (const shell::Prompt& p : calc.prompts) {
+        for (const screens::Prompt& p : calc.prompts) {
           n[p.target] = random_input(gen);
           letters.push_back(n[p.target]);
         }
         const long double expected = line.formula.call(letters);
         try {
-          const long double got = formula(shell::Inputs{n}).value();
+          const long double got = formula(screens::Inputs{n}).value();
           if (!std::isfinite(expected) || got != expected ||
               std::signbit(got) != std::signbit(expected)) {
             if (differ++ == 0)
@@ -200,7 +200,7 @@ TEST(FormulaSheet, EveryValueOfEveryCalculationHasItsLine) {
   std::set<Value> shown;
   for (const Calculation* calc : calculations()) {
     std::size_t k = 0;
-    for (const shell::ResultLine& l : calc->result_box)
+    for (const screens::ResultLine& l : calc->result_box)
       if (l.value) shown.insert({calc, k++});
   }
   EXPECT_EQ(shown.size(), 20u);

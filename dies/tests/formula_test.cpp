@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "numbers/number.h"
 #include "dies/bending/bending.h"
 #include "dies/curling/curling.h"
@@ -21,13 +21,13 @@
 namespace kalip::dies {
 namespace {
 
-using shell::Calculation;
-using shell::Num;
-using shell::Numbers;
+using screens::Calculation;
+using screens::Num;
+using screens::Numbers;
 
 // The calculation's value-th value, from 0.
-shell::Formula formula_of(const Calculation& calc, std::size_t value = 0) {
-  for (const shell::ResultLine& l : calc.result_box)
+screens::Formula formula_of(const Calculation& calc, std::size_t value = 0) {
+  for (const screens::ResultLine& l : calc.result_box)
     if (l.value && value-- == 0) return l.value;
   return nullptr;
 }
@@ -149,7 +149,7 @@ std::string evaluate(const Calculation& calc, const Numbers& n, int* error,
                      std::size_t value = 0) {
   *error = 0;
   try {
-    return format_number(formula_of(calc, value)(shell::Inputs{n}).to_single());
+    return format_number(formula_of(calc, value)(screens::Inputs{n}).to_single());
   } catch (const RunTimeError& e) {
     *error = e.number;
   }
@@ -175,7 +175,7 @@ TEST(FormulaTest, WorkedExamplesAndFailures) {
 
 std::set<Num> written_by(const Calculation& calc) {
   std::set<Num> s;
-  for (const shell::Prompt& p : calc.prompts) s.insert(p.target);
+  for (const screens::Prompt& p : calc.prompts) s.insert(p.target);
   return s;
 }
 

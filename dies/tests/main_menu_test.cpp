@@ -13,9 +13,9 @@
 namespace kalip::testing {
 namespace {
 
-using shell::Frame;
-using shell::Next;
-using shell::Num;
+using screens::Frame;
+using screens::Next;
+using screens::Num;
 
 class FamiliesMainMenu : public ScreenTest {
  protected:

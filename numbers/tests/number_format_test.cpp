@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "numbers/number.h"
-#include "terminal/run_time_error.h"
-#include "terminal/screen.h"
+#include "terminal/model/run_time_error.h"
+#include "terminal/model/screen.h"
 
 namespace kalip {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "numbers/number.h"
 
 namespace kalip {

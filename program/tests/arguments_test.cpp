@@ -1,10 +1,16 @@
 // The command line: what each argument prints, where, and the exit status.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <iconv.h>
+#endif
 
 #include <string>
 #include <vector>
 
 #include "program/arguments.h"
+#ifndef _WIN32
+#include "terminal/posix/environment.h"
+#endif
 
 namespace kalip::program {
 namespace {
@@ -138,6 +144,127 @@ TEST(Arguments, LanguageFromTheLocaleVariables) {
     EXPECT_EQ(language_of(c.lc_all, c.lc_messages, c.lang), c.expected)
         << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " "
         << (c.lang ? c.lang : "-");
+}
+
+// Help and messages go out in the locale's code set: a Turkish letter the set
+// has as its own byte, one it lacks as the plain Latin letter.
+// The locale's code sets through iconv, as POSIX systems have them.
+#ifndef _WIN32
+TEST(Arguments, OutputInTheLocalesCodeSet) {
+  const auto caps = [](TermCaps::Charset set, const char* name) {
+    TermCaps c;
+    c.charset = set;
+    if (set == TermCaps::Charset::Other) c.encoder = posix::iconv_encoder(name);
+    return c;
+  };
+  // A C library without converter modules (a cross build's, under an
+  // emulator) cannot convert at all: then plain letters, as on the screen.
+  const auto converts = [](const char* set) {
+    const iconv_t cd = iconv_open(set, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+  };
+  struct Case {
+    TermCaps::Charset set;
+    const char* name;
+    const char* in;
+    const char* out;
+    const char* unconverted;  // where the set cannot be converted
+  };
+  using enum TermCaps::Charset;
+  const Case cases[] = {
+      {Utf8, "", "Kullanım: [SEÇENEK] ğüşöİı\n", "Kullanım: [SEÇENEK] ğüşöİı\n", nullptr},
+      {Other, "ISO-8859-9", "Kullanım: [SEÇENEK] ğüşöİı\n",
+       "Kullan\xFDm: [SE\xC7" "ENEK] \xF0\xFC\xFE\xF6\xDD\xFD\n", "Kullanim: [SECENEK] gusoIi\n"},
+      {Cp857, "", "Kullanım: [SEÇENEK] ğüşöİı\n",
+       "Kullan\x8Dm: [SE\x80" "ENEK] \xA7\x81\x9F\x94\x98\x8D\n", nullptr},
+      // Latin-1 lacks the dotless i, g and s with breve and cedilla.
+      {Other, "ISO-8859-1", "çalışğ İ", "\xE7" "alisg I", "calisg I"},
+      {Other, "ANSI_X3.4-1968", "Kullanım: [SEÇENEK] ğüşöİı\n", "Kullanim: [SECENEK] gusoIi\n",
+       "Kullanim: [SECENEK] gusoIi\n"},
+      // A frame character has no plain form for a stream.
+      {Other, "ANSI_X3.4-1968", "a─b", "a?b", "a?b"},
+  };
+  for (const Case& c : cases) {
+    const bool plain = c.unconverted && !converts(c.name);
+    EXPECT_EQ(in_code_set(c.in, caps(c.set, c.name)), plain ? c.unconverted : c.out)
+        << c.name << ": " << c.in;
+  }
+  // The whole Turkish help, where the set lacks every Turkish letter: all of
+  // it plain ASCII.
+  const std::string help =
+      in_code_set(run({"--help"}, Language::Turkish).out, caps(TermCaps::Charset::Other, "C"));
+  EXPECT_TRUE(help.starts_with("Kullanim: kalip [SECENEK]\n")) << help;
+  for (char ch : help) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F)) << help;
+}
+#endif
+
+}  // namespace
+}  // namespace kalip::program
+
+namespace kalip::program {
+namespace {
+
+TEST(Arguments, RecordTakesAFileAndRuns) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* file;
+  };
+  const Case cases[] = {
+      {{"--record", "hesap.txt"}, "hesap.txt"},
+      {{"--record=hesap.csv"}, "hesap.csv"},
+      {{"--record", "--help"}, "--help"},  // the word after --record is its file
+      {{"--record="}, ""},                 // refused when it is opened
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> record;
+    const Outcome o = parse_arguments(c.args, Language::English, &record);
+    SCOPED_TRACE(c.file);
+    EXPECT_TRUE(o.run);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(*record, c.file);
+  }
+  std::optional<std::string> record = "old";
+  EXPECT_TRUE(parse_arguments(std::vector<const char*>{}, Language::English, &record).run);
+  EXPECT_FALSE(record);
+  // Help and version win, as with any other good option.
+  EXPECT_EQ(run({"--record", "f", "--help"}).status, 0);
+  EXPECT_TRUE(run({"--record", "f", "--help"}).out.starts_with("Usage: "));
+}
+
+TEST(Arguments, RecordWithoutAFileOrTwiceIsAUsageError) {
+  struct Case {
+    std::vector<const char*> args;
+    Language language;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--record"}, Language::English, "kalip: --record needs a file name (kalip --record FILE)\n"},
+      {{"--record"}, Language::Turkish,
+       "kalip: --record bir dosya adı ister (kalip --record DOSYA)\n"},
+      {{"--record", "a", "--record=b"}, Language::English, "kalip: --record can be given once\n"},
+      {{"--record", "a", "x"}, Language::English,
+       "kalip: unknown option 'x' (options: kalip --help)\n"},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> record;
+    const Outcome o = parse_arguments(c.args, c.language, &record);
+    SCOPED_TRACE(c.err);
+    EXPECT_FALSE(o.run);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
+TEST(Arguments, HelpDescribesRecord) {
+  for (Language l : {Language::English, Language::Turkish}) {
+    const std::string out = run({"--help"}, l).out;
+    EXPECT_NE(out.find("--record"), std::string::npos);
+    EXPECT_NE(out.find(".csv"), std::string::npos);
+    EXPECT_NE(out.find(" 74 "), std::string::npos);
+  }
 }
 
 }  // namespace

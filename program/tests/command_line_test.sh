@@ -36,9 +36,25 @@ expect 2 "" 1 -- foo
 expect 2 "" 1 -- --help foo
 expect 2 "" 1 -- "$(printf 'a\nb')"
 grep -q "unknown option 'a\\\\x0Ab'" "$tmp/err" || fail "a line break in an argument is not shown as \\x0A"
-LANG=tr_TR.UTF-8 expect 0 "Kullanım: kalip [SEÇENEK]" 0 -- --help
-LC_ALL=tr_TR.UTF-8 expect 2 "" 1 -- foo
+
+# The Turkish locales, made here: a machine need not have them. The output is
+# in the locale's code set, with plain Latin letters where the set lacks one.
+mkdir -p "$tmp/loc"
+for set in UTF-8 ISO-8859-9; do
+  localedef -c -i tr_TR -f $set "$tmp/loc/tr_TR.$set" 2>/dev/null
+  [ -f "$tmp/loc/tr_TR.$set/LC_CTYPE" ] || fail "localedef could not make tr_TR.$set"
+done
+LOCPATH=$tmp/loc LANG=tr_TR.UTF-8 expect 0 "Kullanım: kalip [SEÇENEK]" 0 -- --help
+LOCPATH=$tmp/loc LC_ALL=tr_TR.UTF-8 expect 2 "" 1 -- foo
 grep -q "bilinmeyen seçenek 'foo'" "$tmp/err" || fail "no Turkish message for LC_ALL=tr_TR.UTF-8"
+LOCPATH=$tmp/loc LANG=tr_TR.ISO-8859-9 expect 0 "$(printf 'Kullan\375m: kalip [SE\307ENEK]')" 0 -- --help
+LOCPATH=$tmp/loc LC_ALL=tr_TR.ISO-8859-9 expect 2 "" 1 -- foo
+grep -q "$(printf "bilinmeyen se\347enek 'foo'")" "$tmp/err" ||
+  fail "the Turkish message for tr_TR.ISO-8859-9 is not in ISO-8859-9"
+# Turkish messages in the C locale's code set: ASCII only.
+LANG=tr_TR.UTF-8 LC_CTYPE=C expect 0 "Kullanim: kalip [SECENEK]" 0 -- --help
+if LC_ALL=C grep -q '[^ -~]' "$tmp/out"; then fail "the help in the C locale is not ASCII"; fi
+LC_ALL=C expect 0 "Usage: kalip [OPTION]" 0 -- --help
 
 if [ -n "$version" ]; then
   [ "$("$kalip" --version)" = "kalip $version" ] || fail "--version is not 'kalip $version'"

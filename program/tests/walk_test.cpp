@@ -26,15 +26,21 @@ namespace {
 std::size_t heap_in_use() {
 #ifdef __SANITIZE_ADDRESS__
   return __sanitizer_get_current_allocated_bytes();
+#elif defined(_WIN32)
+  std::size_t used = 0;
+  _HEAPINFO entry{};
+  while (_heapwalk(&entry) == _HEAPOK)
+    if (entry._useflag == _USEDENTRY) used += entry._size;
+  return used;
 #else
   return mallinfo2().uordblks;
 #endif
 }
 
-using shell::Calculation;
-using shell::Frame;
-using shell::Menu;
-using shell::Next;
+using screens::Calculation;
+using screens::Frame;
+using screens::Menu;
+using screens::Next;
 
 // Every menu and calculation reachable from the main menu through the
 // tables.
@@ -81,7 +87,7 @@ TEST(ScreenTables, EveryScreenIsReachedAndLinksBack) {
     EXPECT_TRUE(chosen_there);
     EXPECT_FALSE(c->prompts.empty());
     int values = 0;
-    for (const shell::ResultLine& l : c->result_box) values += l.value != nullptr;
+    for (const screens::ResultLine& l : c->result_box) values += l.value != nullptr;
     EXPECT_GE(values, 1);
   }
   for (const Menu* m : r.menus) {

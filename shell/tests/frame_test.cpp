@@ -9,9 +9,9 @@
 namespace kalip::testing {
 namespace {
 
-using shell::Frame;
-using shell::Next;
-using shell::Num;
+using screens::Frame;
+using screens::Next;
+using screens::Num;
 
 constexpr const char* kOpeningMessageStart =
     "SORKAVA ENDÜSTRİ MESLEK LİSESİ KALIP HESAPLARI PROGRAMINA HOŞGELDİNİZ.......";
@@ -20,17 +20,17 @@ constexpr const char* kRule =
 
 // The main menu of these tests: a sub-menu that leads back, and the
 // closing screen.
-extern const shell::Menu kSubMenu;
-const shell::Menu kMainMenu{
+extern const screens::Menu kSubMenu;
+const screens::Menu kMainMenu{
     .name = "test main menu",
-    .title = shell::title<"ANA">(4),
-    .items = shell::items<10, "ALT MENÜ", "ÇIKIŞ">(7),
+    .title = screens::title<"ANA">(4),
+    .items = screens::items<10, "ALT MENÜ", "ÇIKIŞ">(7),
     .choices = {Next::to(kSubMenu), Next::to(Frame::Closing)},
 };
-const shell::Menu kSubMenu{
+const screens::Menu kSubMenu{
     .name = "test sub-menu",
-    .title = shell::title<"ALT">(4),
-    .items = shell::items<10, "GERİ">(7),
+    .title = screens::title<"ALT">(4),
+    .items = screens::items<10, "GERİ">(7),
     .choices = {Next::to(Frame::MainMenu)},
 };
 

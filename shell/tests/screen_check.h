@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 #include "console/console.h"
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 #include "terminal/testing/fake_terminal.h"
-#include "shell/program.h"
+#include "shell/loop.h"
 #include "screens/screens.h"
 
 namespace kalip::testing {
@@ -81,19 +81,21 @@ inline std::vector<Placed> menu_frame(const std::string& date, const std::string
 // running the screens with `main_menu` as the main menu.
 class ScreenTest : public ::testing::Test {
  protected:
-  explicit ScreenTest(const shell::Menu& main_menu) : main_menu_(main_menu) {}
+  explicit ScreenTest(const screens::Menu& main_menu) : main_menu_(main_menu) {}
 
   FakeClock clock;
   FakeTerminal term{clock};
   Console console{term, clock};
-  shell::Numbers numbers;
+  screens::Numbers numbers;
 
   const Screen& screen() const { return console.screen(); }
-  shell::Next run(const shell::Next& n) { return shell::run_screen(console, numbers, main_menu_, n); }
+  screens::Next run(const screens::Next& n) {
+    return shell::run_screen(console, numbers, main_menu_, n);
+  }
 
   // Runs screens from `start` until the program ends; the exit status, or
   // -1 when it did not end that way.
-  int run_to_end(const shell::Next& start) {
+  int run_to_end(const screens::Next& start) {
     try {
       shell::run(console, numbers, main_menu_, start);
     } catch (const ProgramEnd& e) {
@@ -106,7 +108,7 @@ class ScreenTest : public ::testing::Test {
   std::string date() { return console.date_text(); }
   std::string time() { return console.time_text(); }
 
-  const shell::Menu& main_menu_;
+  const screens::Menu& main_menu_;
 };
 
 }  // namespace kalip::testing

@@ -58,7 +58,7 @@ Answers negotiate(int in_fd, Output& out, KeyDecoder& decoder, std::vector<Input
       throw std::system_error(errno, std::generic_category(), "poll");
     }
     if (r == 0) break;
-    if (hung_up(f.revents) || ((f.revents & POLLIN) && !read_keys(in_fd, decoder, early))) {
+    if (hung_up(f.revents) || ((f.revents & POLLIN) && !read_keys(in_fd, decoder, monotonic_us(), early))) {
       out.mark_gone();
       return Answers{};
     }

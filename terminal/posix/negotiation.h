@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "terminal/key_decoder.h"
+#include "terminal/decoder/key_decoder.h"
 #include "terminal/posix/output.h"
-#include "terminal/renderer.h"
+#include "terminal/render/renderer.h"
 
 namespace kalip::posix {
 

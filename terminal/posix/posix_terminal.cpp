@@ -3,10 +3,10 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <system_error>
 
+#include "terminal/posix/environment.h"
 #include "terminal/posix/input.h"
 #include "terminal/posix/negotiation.h"
 #include "terminal/posix/size.h"
@@ -16,23 +16,18 @@ namespace kalip {
 namespace {
 // How often the size is looked at where no resize signal comes.
 constexpr std::int64_t kSizeLookUs = 250'000;
-
-// The poll timeout up to `target` (kForever: none).
-int timeout_ms(std::int64_t target, std::int64_t now) {
-  if (target == Terminal::kForever) return -1;
-  std::int64_t ms = (target - now + 999) / 1000;
-  return ms < 0 ? 0 : ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
-}
 }  // namespace
 
-PosixTerminal::PosixTerminal() : PosixTerminal(TermCaps::from_environment()) {}
+PosixTerminal::PosixTerminal(Clock& clock) : PosixTerminal(clock, posix::caps_from_environment()) {}
 
-PosixTerminal::PosixTerminal(TermCaps caps)
-    : renderer_(std::move(caps)),
+PosixTerminal::PosixTerminal(Clock& clock, TermCaps caps)
+    : clock_(clock),
+      renderer_(std::move(caps)),
       raw_(fds_.in()),
       out_(fds_.out(), signals_.wake_fd()),
       screen_(renderer_, out_),
-      protocol_(out_) {
+      protocol_(out_),
+      window_(fds_.out(), out_) {
   resize_signalled_ = posix::resize_signal_reaches_us(fds_.out());
   refit();
   screen_.take();
@@ -47,6 +42,11 @@ PosixTerminal::PosixTerminal(TermCaps caps)
     protocol_.enable();
     decoder_.set_keyboard_protocol(true);
   }
+  // A window too small: the terminal is asked to grow it, after the
+  // questions so that their answers are not held up.
+  if (!out_.gone() && posix::worth_asking_size(size_) &&
+      window_.ask(size_, fds_.in(), decoder_, early_))
+    refit();
   arm_crash_restore();  // the bytes that give the terminal back may have changed
 }
 
@@ -59,6 +59,12 @@ void PosixTerminal::arm_crash_restore() {
   std::string leave;
   if (protocol_.pushed()) leave += posix::KeyboardProtocol::kPop;
   renderer_.leave(leave);
+  posix::SignalHandling::disarm();
+  if (window_.changed())
+    posix::SignalHandling::arm_give_back(posix::size_request(window_.before()), window_.set().rows,
+                                         window_.set().cols);
+  else
+    posix::SignalHandling::arm_give_back({}, 0, 0);
   posix::SignalHandling::arm(fds_.out(), fds_.in(), raw_.saved(), leave);
 }
 
@@ -83,7 +89,7 @@ void PosixTerminal::present(const Screen& screen) {
   if (!frame_.empty()) write(frame_);
 }
 
-void PosixTerminal::beep() { beep_.ask(monotonic_us()); }
+void PosixTerminal::beep() { beep_.ask(clock_.now_us()); }
 
 void PosixTerminal::flush_beep() {
   if (beep_.take()) write("\a");
@@ -142,38 +148,61 @@ void PosixTerminal::refit() {
   notice_presented_ = false;
 }
 
-std::int64_t PosixTerminal::poll_target(std::int64_t target, std::int64_t now) const {
-  const std::int64_t held = decoder_.deadline();
-  if (held != KeyDecoder::kNoDeadline && (target == kForever || held < target)) target = held;
-  // With no resize signal to wake the wait, the size is looked at now and then.
-  if (!resize_signalled_ && (target == kForever || target > now + kSizeLookUs)) target = now + kSizeLookUs;
-  return target;
-}
-
 void PosixTerminal::refuse(std::vector<InputEvent>& events) {
   for (const InputEvent& e : events)
     if (e.kind == InputEvent::Kind::Key) beep();
   events.clear();
 }
 
-bool PosixTerminal::take_input(int timeout, std::vector<InputEvent>& into, bool read) {
-  // Not reading, the terminal is still watched for its end.
-  pollfd f[2] = {{fds_.in(), static_cast<short>(read ? POLLIN : 0), 0},
+std::int64_t PosixTerminal::deadline(std::int64_t now) const {
+  const std::int64_t held = decoder_.deadline();
+  std::int64_t target = held == KeyDecoder::kNoDeadline ? kForever : held;
+  // With no resize signal to wake the wait, the size is looked at now and then.
+  if (!resize_signalled_ && (target == kForever || target > now + kSizeLookUs)) target = now + kSizeLookUs;
+  return target;
+}
+
+InputSource::Check PosixTerminal::check() {
+  (void)decoder_.take_replies();  // late answers to the start-up queries
+  // paused() sees to signals and the size itself, after each block.
+  if (pausing_) return blocked_ ? Check::Return : Check::Go;
+  if (!ending() && follow_signals()) redraw_ = true;
+  // The screen does not fit: the notice is presented, then the pause.
+  if (ending() || !size_.fits()) return Check::Stop;
+  return redraw_ ? Check::Return : Check::Go;
+}
+
+void PosixTerminal::read(std::int64_t now_us, std::vector<InputEvent>& out) {
+  pollfd f{fds_.in(), POLLIN, 0};
+  const int n = ::poll(&f, 1, 0);
+  if (n < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
+  if (n <= 0) return;
+  if (posix::hung_up(f.revents) ||
+      ((f.revents & POLLIN) && !posix::read_keys(fds_.in(), decoder_, now_us, out)))
+    out_.mark_gone();
+}
+
+void PosixTerminal::expire(std::int64_t now_us, std::vector<InputEvent>& out) {
+  decoder_.expire(now_us, out);  // a lone Esc whose time is up
+}
+
+void PosixTerminal::block(int ms, bool input) {
+  flush_beep();
+  blocked_ = true;
+  // Not woken by input, the terminal is still watched for its end.
+  pollfd f[2] = {{fds_.in(), static_cast<short>(input ? POLLIN : 0), 0},
                  {signals_.wake_fd(), POLLIN, 0}};
-  if (::poll(f, 2, timeout) < 0) {
-    if (errno == EINTR) return false;
+  if (::poll(f, 2, ms) < 0) {
+    if (errno == EINTR) return;
     throw std::system_error(errno, std::generic_category(), "poll");
   }
   if (f[1].revents & POLLIN) signals_.drain();
-  if (posix::hung_up(f[0].revents) ||
-      ((f[0].revents & POLLIN) && !posix::read_keys(fds_.in(), decoder_, into)))
-    out_.mark_gone();
-  return true;
+  if (!input && posix::hung_up(f[0].revents)) out_.mark_gone();
 }
 
 Terminal::Wake PosixTerminal::paused() {
   Wake wake;
-  const std::int64_t start = monotonic_us();
+  const std::int64_t start = clock_.now_us();
   std::vector<InputEvent> refused;
   refused.swap(early_);
   for (;;) {
@@ -186,45 +215,35 @@ Terminal::Wake PosixTerminal::paused() {
       wake.redraw = true;
       break;
     }
-    flush_beep();
-    const std::int64_t now = monotonic_us();
-    if (!take_input(timeout_ms(poll_target(kForever, now), now), refused, true)) continue;
-    (void)decoder_.take_replies();
-    decoder_.expire(monotonic_us(), refused);
+    pausing_ = true;
+    blocked_ = false;
+    pump_.wait(kForever, refused);
+    pausing_ = false;
   }
-  wake.paused_us = monotonic_us() - start;
+  wake.paused_us = clock_.now_us() - start;
   return wake;
 }
 
 Terminal::Wake PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
   // The screen does not fit: the program stands still behind the notice.
   if (!size_.fits() && !ending()) return paused();
-  Wake wake;
-  // Keys the caller has no room for yet: nothing more is read meanwhile.
-  const std::size_t backlog = out.size();
-  out.insert(out.end(), early_.begin(), early_.end());
-  early_.clear();
-  for (;;) {
-    if (!ending() && follow_signals()) wake.redraw = true;
-    if ((wake.end = ending())) return wake;
-    if (!size_.fits()) return wake;  // the notice is presented, then the pause
-    (void)decoder_.take_replies();  // late answers to the start-up queries
-    const std::int64_t now = monotonic_us();
-    decoder_.expire(now, out);  // a lone Esc whose time is up
-    // Past the deadline, what is pending is taken whatever else came: a wait
-    // that begins with this call must not see those keys as new.
-    const bool past = deadline_us != kForever && now >= deadline_us;
-    if (!past && (wake.redraw || out.size() > backlog)) return wake;
-    flush_beep();
-
-    const std::int64_t target = poll_target(past ? now : deadline_us, now);
-    if (!take_input(timeout_ms(target, now), out, backlog == 0)) continue;
-    if (past) {
-      decoder_.expire(monotonic_us(), out);
-      wake.end = ending();
-      return wake;
-    }
+  redraw_ = false;
+  if (early_.empty()) {
+    pump_.wait(deadline_us, out);
+  } else {
+    // Keys typed while the terminal was being asked are this wait's, with
+    // what is there besides (the pump takes keys already in `out` for
+    // keys the caller has no room for).
+    std::vector<InputEvent> more;
+    if (out.empty()) pump_.wait(clock_.now_us() - 1, more);
+    out.insert(out.end(), early_.begin(), early_.end());
+    out.insert(out.end(), more.begin(), more.end());
+    early_.clear();
   }
+  Wake wake;
+  wake.redraw = redraw_;
+  wake.end = ending();
+  return wake;
 }
 
 }  // namespace kalip

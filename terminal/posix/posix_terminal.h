@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "terminal/beep_gate.h"
-#include "terminal/key_decoder.h"
+#include "terminal/model/beep_gate.h"
+#include "terminal/model/input_pump.h"
+#include "terminal/decoder/key_decoder.h"
 #include "terminal/posix/descriptors.h"
 #include "terminal/posix/output.h"
 #include "terminal/posix/raw_mode.h"
@@ -17,12 +18,13 @@
 #include "terminal/posix/size.h"
 #include "terminal/posix/system_clock.h"
 #include "terminal/posix/takeover.h"
-#include "terminal/renderer.h"
-#include "terminal/terminal.h"
+#include "terminal/posix/window_request.h"
+#include "terminal/render/renderer.h"
+#include "terminal/model/terminal.h"
 
 namespace kalip {
 
-class PosixTerminal : public Terminal {
+class PosixTerminal : public Terminal, private InputSource {
  public:
   // Standard input and standard output are both the same terminal.
   static bool standard_streams_are_one_terminal() { return posix::standard_streams_are_one_terminal(); }
@@ -30,9 +32,10 @@ class PosixTerminal : public Terminal {
   // Takes the terminal over: descriptors, signal handlers, raw mode, the
   // renderer's start sequences and the keyboard protocol. Throws
   // std::system_error, with the terminal untouched, when it cannot be set
-  // up for want of a resource.
-  PosixTerminal();
-  explicit PosixTerminal(TermCaps caps);
+  // up for want of a resource. Its waits and beeps keep the time of
+  // `clock`, the program's.
+  explicit PosixTerminal(Clock& clock);
+  PosixTerminal(Clock& clock, TermCaps caps);
   // Gives the terminal back as it was found; writes nothing into a
   // terminal that went away.
   ~PosixTerminal() override;
@@ -58,29 +61,39 @@ class PosixTerminal : public Terminal {
   void flush_beep();
   // The size again; the notice, if it shows, must be presented again.
   void refit();
-  // The poll's target: `target`, or earlier for held-back bytes and, with no
-  // resize signal, for the next look at the size.
-  std::int64_t poll_target(std::int64_t target, std::int64_t now) const;
   // While the screen does not fit: keys are refused with a beep, and the
   // wait ends only when it fits again (or the program must end). Says how
   // long it stood still.
   Wake paused();
-  // Waits up to `timeout` ms for input (with `read`) or a signal and reads
-  // what came into `into`; false when a signal cut the wait short.
-  bool take_input(int timeout, std::vector<InputEvent>& into, bool read);
   void refuse(std::vector<InputEvent>& events);
 
+  // The terminal's input as the pump drives it: signals and the size are
+  // seen to before each look; with no resize signal the size is looked at
+  // now and then.
+  Check check() override;
+  void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
+  void expire(std::int64_t now_us, std::vector<InputEvent>& out) override;
+  std::int64_t deadline(std::int64_t now_us) const override;
+  void block(int ms, bool input) override;
+
+  Clock& clock_;
   Renderer renderer_;
   KeyDecoder decoder_;
+  InputPump pump_{*this, clock_};
   posix::Descriptors fds_;
   posix::SignalHandling signals_;
   posix::RawMode raw_;
   posix::Output out_;
   posix::ScreenHold screen_;
   posix::KeyboardProtocol protocol_;
+  // Given back first: the window's size, while the screen is still held.
+  posix::WindowRequest window_;
   posix::Size size_;
   bool resize_signalled_ = true;   // SIGWINCH reaches us: our controlling terminal
   bool notice_presented_ = false;  // the notice was presented at this size
+  bool redraw_ = false;            // this wait saw what the terminal showed lost
+  bool pausing_ = false;           // the pump waits for paused(): one block at most
+  bool blocked_ = false;           // the pump has blocked since paused() started it
   std::vector<InputEvent> early_;  // keys typed during the negotiation
   std::string frame_;
   BeepGate beep_;

@@ -1,6 +1,7 @@
 #include "terminal/posix/signals.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -66,6 +67,9 @@ struct Shared {
   termios modes{};
   char leave[512];
   std::size_t leave_len = 0;
+  char give_back[32];
+  std::size_t give_back_len = 0;
+  int give_back_rows = 0, give_back_cols = 0;
   // The crash handler's own stack: a crash may be the stack itself running
   // out, and the terminal must still be given back.
   alignas(16) char crash_stack[64 * 1024];
@@ -88,6 +92,10 @@ void on_signal(int sig) {
 void on_crash(int sig) {
   if (g.armed) {
     g.armed = 0;
+    winsize ws{};
+    if (g.give_back_len && ::ioctl(g.leave_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row == g.give_back_rows &&
+        ws.ws_col == g.give_back_cols)
+      write_fully(g.leave_fd, g.give_back, g.give_back_len, WriteLimits{});
     write_fully(g.leave_fd, g.leave, g.leave_len, WriteLimits{});
     ::tcsetattr(g.modes_fd, TCSANOW, &g.modes);
   }
@@ -194,6 +202,13 @@ void SignalHandling::arm(int out_fd, int modes_fd, const termios& modes, std::st
   g.modes = modes;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   g.armed = 1;
+}
+
+void SignalHandling::arm_give_back(std::string_view request, int rows, int cols) {
+  g.give_back_len = request.size() < sizeof g.give_back ? request.size() : 0;
+  std::memcpy(g.give_back, request.data(), g.give_back_len);
+  g.give_back_rows = rows;
+  g.give_back_cols = cols;
 }
 
 void SignalHandling::disarm() {

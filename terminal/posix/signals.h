@@ -36,6 +36,10 @@ class SignalHandling {
   // `modes_fd` to give the terminal back; disarm() before changing them.
   static void arm(int out_fd, int modes_fd, const termios& modes, std::string_view leave);
   static void disarm();
+  // What the crash handler writes before `leave` where the window still
+  // has the size `rows` × `cols`: the request that gives it its old size.
+  // Empty: nothing. Set while disarmed.
+  static void arm_give_back(std::string_view request, int rows, int cols);
 
  private:
   int wake_read_ = -1;

@@ -1,8 +1,8 @@
 // The terminal's size, as the renderer needs it.
 #pragma once
 
-#include "terminal/renderer.h"
-#include "terminal/screen.h"
+#include "terminal/render/renderer.h"
+#include "terminal/model/screen.h"
 
 namespace kalip::posix {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "terminal/posix/write_loop.h"
-#include "terminal/terminal.h"
+#include "terminal/model/terminal.h"
 
 namespace kalip {
 

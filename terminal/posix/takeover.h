@@ -3,7 +3,7 @@
 #pragma once
 
 #include "terminal/posix/output.h"
-#include "terminal/renderer.h"
+#include "terminal/render/renderer.h"
 
 namespace kalip::posix {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "terminal/screen.h"
+#include "terminal/model/screen.h"
 
 namespace kalip::render {
 

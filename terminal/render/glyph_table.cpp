@@ -1,10 +1,8 @@
 #include "terminal/render/glyph_table.h"
 
-#include <iconv.h>
-
 #include <string_view>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 #include "terminal/render/sequences.h"
 
 namespace kalip::render {
@@ -43,41 +41,8 @@ bool clean_bytes(std::string_view s) {
   return !s.empty();
 }
 
-// The glyph in a code set through iconv; empty where the set lacks it.
-// A code set iconv cannot open (a static build has no converter modules)
-// converts nothing.
-class Converter {
- public:
-  explicit Converter(const char* charset)
-      : cd_(charset ? iconv_open(charset, "UTF-8") : reinterpret_cast<iconv_t>(-1)) {}
-  ~Converter() {
-    if (open()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  std::string operator()(char32_t glyph) const {
-    std::string utf8;
-    cp857::append_utf8(utf8, glyph);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char buf[16];
-    char* in = utf8.data();
-    std::size_t in_left = utf8.size();
-    char* out = buf;
-    std::size_t out_left = sizeof buf;
-    if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) || in_left != 0 ||
-        iconv(cd_, nullptr, nullptr, &out, &out_left) == static_cast<std::size_t>(-1))
-      return {};
-    return std::string(buf, static_cast<std::size_t>(out - buf));
-  }
-
- private:
-  iconv_t cd_;
-};
-
 // The bytes in the terminal's own set; empty where it lacks the glyph.
-std::string native(const TermCaps& caps, const Converter* conv, std::uint8_t code) {
+std::string native(const TermCaps& caps, std::uint8_t code) {
   char32_t g = cp857::glyph(code);
   std::string b;
   switch (caps.charset) {
@@ -91,8 +56,8 @@ std::string native(const TermCaps& caps, const Converter* conv, std::uint8_t cod
         b.assign(1, static_cast<char>(c));  // the glyph has a printable code too
       break;
     case TermCaps::Charset::Other:
-      if (conv->open())
-        b = (*conv)(g);
+      if (caps.encoder)
+        b = caps.encoder->encode(g);
       else if (g >= 0x20 && g < 0x7F)
         b.assign(1, static_cast<char>(g));
       break;
@@ -111,10 +76,9 @@ bool graphics_sensitive(std::string_view b) {
 }  // namespace
 
 GlyphTable::GlyphTable(const TermCaps& caps) {
-  const Converter conv(caps.charset == TermCaps::Charset::Other ? caps.charset_name.c_str() : nullptr);
   for (int code = 0; code < 256; ++code) {
     auto u8 = static_cast<std::uint8_t>(code);
-    std::string b = code == 0 ? std::string(" ") : native(caps, &conv, u8);
+    std::string b = code == 0 ? std::string(" ") : native(caps, u8);
     G0 needs = G0::Unknown;
     if (!b.empty()) {
       if (caps.charset != TermCaps::Charset::Utf8 && graphics_sensitive(b)) needs = G0::Ascii;

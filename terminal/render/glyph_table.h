@@ -9,7 +9,7 @@
 #include <string>
 
 #include "terminal/render/cells.h"
-#include "terminal/renderer.h"
+#include "terminal/render/renderer.h"
 
 namespace kalip::render {
 

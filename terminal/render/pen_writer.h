@@ -6,7 +6,7 @@
 
 #include "terminal/render/cells.h"
 #include "terminal/render/colour_map.h"
-#include "terminal/renderer.h"
+#include "terminal/render/renderer.h"
 
 namespace kalip::render {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "terminal/renderer.h"
-#include "terminal/screen.h"
+#include "terminal/render/renderer.h"
+#include "terminal/model/screen.h"
 
 namespace kalip::render {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip::testing {
 
@@ -16,7 +16,11 @@ LocalTime FakeClock::local_now() {
   tm.tm_sec = base.second;
   std::int64_t centis = base.hundredths + now / 10'000;
   tm.tm_sec += static_cast<int>(centis / 100);
+#ifdef _WIN32
+  _mkgmtime(&tm);  // normalises the fields
+#else
   timegm(&tm);  // normalises the fields
+#endif
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
                    tm.tm_min,         tm.tm_sec,     static_cast<int>(centis % 100)};
 }

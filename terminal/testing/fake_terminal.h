@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/terminal.h"
+#include "terminal/model/terminal.h"
 
 namespace kalip::testing {
 

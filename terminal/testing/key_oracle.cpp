@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip::testing {
 

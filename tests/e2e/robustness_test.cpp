@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "terminal/key_decoder.h"
+#include "terminal/decoder/key_decoder.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace kalip::e2e {
@@ -173,7 +173,8 @@ TEST_P(PasteBeyondTheQueue, LosesNoKeyAndKeepsItsMemory) {
   EXPECT_EQ(s.text_at(11, 26 + 27, 4), "36  ") << pty::dump(s);
   s.send("2\r");
   ASSERT_TRUE(s.wait_text(11, " .06 ", 45, kLong)) << pty::dump(s);
-  EXPECT_LT(s.peak_rss_kb() - rss_before, 1024) << "kB more at the peak";
+  // A held key takes a few bytes: 200,000 of them would be 600 kB more.
+  EXPECT_LT(s.peak_rss_kb() - rss_before, 256) << "kB more at the peak";
   s.signal(SIGTERM);
   ASSERT_TRUE(s.wait_exit(kLong));
   EXPECT_TRUE(restored(s));

@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "terminal/cp857.h"
+#include "terminal/model/cp857.h"
 
 namespace kalip::pty {
 
@@ -137,6 +137,7 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   if (!opt_.lang.empty()) env.push_back("LANG=" + opt_.lang);
   if (!opt_.locale_dir.empty()) env.push_back("LOCPATH=" + opt_.locale_dir);
   if (!opt_.colorterm.empty()) env.push_back("COLORTERM=" + opt_.colorterm);
+  env.insert(env.end(), opt_.env.begin(), opt_.env.end());
   for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "HOME", "TZ"})
     if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
   std::string lsan = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
@@ -147,6 +148,7 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   envp.push_back(nullptr);
   std::vector<std::string> args = opt_.wrapper;
   args.push_back(opt_.binary);
+  args.insert(args.end(), opt_.arguments.begin(), opt_.arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -275,6 +277,16 @@ void Session::on_csi() {
         kbd_stack_.push_back(flags);
       else
         kbd_stack_.back() = flags;
+    }
+    return;
+  }
+  if (final == 't' && leader == 0 && !p.empty() && p[0] == 8) {
+    const int rows = p.size() > 1 && p[1] > 0 ? static_cast<int>(p[1]) : 0;
+    const int cols = p.size() > 2 && p[2] > 0 ? static_cast<int>(p[2]) : 0;
+    size_requests_.push_back({rows, cols});
+    if (opt_.obeys_size_requests) {
+      pending_resize_ = SizeRequest{rows, cols};
+      resize_due_ = Clock::now() + std::chrono::milliseconds(opt_.resize_delay_ms);
     }
     return;
   }
@@ -419,12 +431,18 @@ bool Session::pump(int timeout_ms) {
   bool got = false;
   auto start = Clock::now();
   for (;;) {
+    if (pending_resize_ && Clock::now() >= resize_due_) {
+      const SizeRequest r = *pending_resize_;
+      pending_resize_.reset();
+      resize(r.rows ? r.rows : rows_, r.cols ? r.cols : cols_);
+    }
     pollfd f[2] = {{master_, static_cast<short>(POLLIN | (to_child_.empty() ? 0 : POLLOUT)), 0},
                    {err_, POLLIN, 0}};
     int left = timeout_ms < 0 ? -1 : static_cast<int>(timeout_ms - ms_since(start));
     if (got || (left < 0 && timeout_ms >= 0)) left = 0;
     // Wake now and then to notice the child's end.
     int wait = left < 0 || left > 20 ? 20 : left;
+    if (pending_resize_) wait = wait > 5 ? 5 : wait;
     int r = ::poll(f, 2, master_ < 0 ? 0 : wait);
     if (r < 0 && errno != EINTR) fail("poll");
     if (r > 0 && master_ >= 0 && (f[0].revents & POLLIN)) {

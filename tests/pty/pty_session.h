@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,18 +47,25 @@ struct Options {
   std::string binary;
   // A program the binary runs under (a memory checker), with its arguments.
   std::vector<std::string> wrapper;
+  std::vector<std::string> arguments;  // the program's own, after its name
   int rows = 25, cols = 80;
   std::string term = "xterm-256color";  // empty: TERM unset
   std::string colorterm = "truecolor";
   std::string lang = "C.UTF-8";     // empty: LANG unset
   std::string locale_dir;           // LOCPATH, where set
   std::string lsan_suppressions;    // a suppressions file added to LSAN_OPTIONS
+  std::vector<std::string> env;     // more of the environment, NAME=value
   // The emulated terminal's own character set where it does not decode
   // UTF-8 ("ISO-8859-9", "IBM857"): its bytes from 0x80 up are decoded
   // through iconv, the rest is ASCII. It then also answers where its
   // cursor went by that set.
   std::string terminal_set;
   Replies replies = Replies::Terminal;
+  // What the terminal does with a request for a size (CSI 8 ; rows ; cols t):
+  // nothing, or it takes that size `resize_delay_ms` later, as a window that
+  // grows does.
+  bool obeys_size_requests = false;
+  int resize_delay_ms = 30;
   bool stdin_tty = true;            // false: standard input is /dev/null
   // false: a session of its own without a controlling terminal, the
   // terminal only on the standard streams (no SIGWINCH reaches it)
@@ -131,6 +139,11 @@ class Session {
   int keyboard_pops() const { return kbd_pops_; }
   const std::vector<int>& keyboard_stack() const { return kbd_stack_; }
   int attribute_queries() const { return da_queries_; }
+  struct SizeRequest {
+    int rows, cols;  // 0: unchanged
+    bool operator==(const SizeRequest&) const = default;
+  };
+  const std::vector<SizeRequest>& size_requests() const { return size_requests_; }
   std::size_t bytes_written() const { return bytes_; }
   // Bytes the program wrote that the terminal has not read yet.
   std::size_t unread() const;
@@ -210,6 +223,10 @@ class Session {
   int kbd_queries_ = 0, kbd_pushes_ = 0, kbd_pops_ = 0, da_queries_ = 0;
   std::vector<int> kbd_stack_;
   int bells_ = 0;
+  std::vector<SizeRequest> size_requests_;
+  // A size request the terminal is yet to carry out, and when.
+  std::optional<SizeRequest> pending_resize_;
+  std::chrono::steady_clock::time_point resize_due_{};
 };
 
 // A key report of the keyboard protocol: CSI code u for a press, with

@@ -8,7 +8,8 @@
 //   end    where the program ends
 // Steps come one a line on standard input: mode, a tab, the keys with \r,
 // \xHH and \\ escapes. The screens go to standard output as JSON: one array
-// of 25 rows a step.
+// of 25 rows a step. With --record, the record of the calculations instead:
+// {"text": ..., "csv": ...}, the blocks as --record writes them.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -17,9 +18,10 @@
 #include "console/console.h"
 #include "dies/main_menu.h"
 #include "screens/screens.h"
-#include "shell/program.h"
-#include "terminal/cp857.h"
-#include "terminal/run_time_error.h"
+#include "shell/loop.h"
+#include "shell/record.h"
+#include "terminal/model/cp857.h"
+#include "terminal/model/run_time_error.h"
 #include "terminal/testing/fake_terminal.h"
 
 namespace {
@@ -127,9 +129,19 @@ class ScriptTerminal : public Terminal {
   std::vector<std::vector<std::string>> screens_;
 };
 
+class Blocks : public kalip::shell::RecordObserver {
+ public:
+  void calculated(const kalip::shell::Account& account) override {
+    text += kalip::shell::text_block(account);
+    csv += kalip::shell::csv_block(account);
+  }
+  std::string text, csv;
+};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool record = argc > 1 && std::string(argv[1]) == "--record";
   std::vector<Step> steps;
   for (std::string line; std::getline(std::cin, line);) {
     if (line.empty()) continue;
@@ -138,13 +150,19 @@ int main() {
   }
   kalip::testing::FakeClock clock;
   ScriptTerminal terminal(clock, steps);
+  Blocks blocks;
   try {
     kalip::Console console(terminal, clock);
-    kalip::shell::Numbers numbers;
-    kalip::shell::run(console, numbers, kalip::dies::main_menu());
+    kalip::screens::Numbers numbers;
+    kalip::shell::run(console, numbers, kalip::dies::main_menu(),
+                      kalip::screens::Next::to(kalip::screens::Frame::Opening), &blocks);
   } catch (const kalip::ProgramEnd&) {
     terminal.ended();
   } catch (const Done&) {
+  }
+  if (record) {
+    std::cout << "{\"text\": " << json(blocks.text) << ", \"csv\": " << json(blocks.csv) << "}\n";
+    return terminal.taken() == steps.size() ? 0 : 1;
   }
   std::string out = "[";
   for (const auto& rows : terminal.screens()) {

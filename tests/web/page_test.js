@@ -20,9 +20,11 @@ const BAND_ROW = 12;    // the scrolling band of the opening and closing screens
 // A step: keys as a person types them, and where its screen is taken (see
 // native_screens). `band` steps are compared without the scrolling band.
 const S = (mode, keys, extra = {}) => ({ mode, keys, ...extra });
+// `status`: what the Linux build exits with after that ending.
 const RUNS = [
   {
     name: 'walk',
+    status: 0,
     steps: [
       S('wait', '', { band: true, blink: true }),
       S('idle', 'x'),
@@ -42,6 +44,7 @@ const RUNS = [
   },
   {
     name: 'errors',
+    status: 1,
     steps: [
       S('wait', '', { band: true }),
       S('idle', 'x'),
@@ -57,6 +60,7 @@ const RUNS = [
   },
   {
     name: 'break',
+    status: 130,
     steps: [
       S('wait', '', { band: true }),
       S('idle', 'x'),
@@ -76,6 +80,19 @@ function nativeScreens(run) {
   if (r.status !== 0) throw new Error('native screens: ' + r.stderr);
   return JSON.parse(r.stdout);
 }
+
+// The native build's record of the calculations of a run: { text, csv }.
+function nativeRecord(run) {
+  const input = run.steps.map((s) => s.mode + '\t' + escape(s.keys)).join('\n') + '\n';
+  const r = spawnSync(nativeTool, ['--record'], { input, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error('native record: ' + r.stderr);
+  return JSON.parse(r.stdout);
+}
+// A record's times differ between the runs.
+const maskedRecord = ({ text, csv }) => ({
+  text: text.replace(/^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d · /gm, 'TIME · '),
+  csv: csv.replace(/^[^;\r\n]*;/gm, 'TIME;'),
+});
 
 // The date and the time differ between the runs; the band moves.
 function masked(rows, step) {
@@ -164,6 +181,230 @@ async function phone(browser) {
   }
 }
 
+// The panels beside the screen: the record of the calculations and the
+// material values. Each check a name and its fault, or null.
+async function panels(browser, url) {
+  const checks = [];
+  const check = (name, error) => checks.push([name, error || null]);
+  const page = await browser.newPage();
+  const os = require('os');
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'kalip-downloads-'));
+  let completed = 0;
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  try {
+    await page.setViewport({ width: 1280, height: 720 });
+    if (KIND === 'chromium') {
+      await page.browserContext().overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write']);
+      const cdp = await page.createCDPSession();
+      // The file is there under its name before it is written: the event
+      // tells when it is complete.
+      cdp.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') completed++; });
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    }
+    const load = async () => {
+      await page.goto(url);
+      await page.waitForFunction(() => window.kalip && window.kalip.stats.waiting !== '', { timeout: STEP_MS });
+    };
+    await load();
+    await page.evaluate(() => localStorage.removeItem('kalip.record'));
+    await load();
+    const rows = () => rowsOf(page);
+    const waitRow = (text) => page.waitForFunction((t) => {
+      const b = window.kalip.term.buffer.active;
+      for (let y = 0; y < 25; y++) if (b.getLine(b.viewportY + y).translateToString().includes(t)) return true;
+      return false;
+    }, { timeout: STEP_MS }, text).catch(() => { throw new Error('the screen never shows ' + text); });
+    const settle = () => page.waitForFunction(() => window.kalip.stats.waiting !== '', { timeout: STEP_MS });
+    const keys = async (k) => { await typeKeys(page, { mode: 'idle', keys: k }); await settle(); };
+    const shift = () => typeKeys(page, { mode: 'shift', keys: '' });
+    const recordText = () => page.evaluate(() => document.getElementById('record-text').textContent);
+    const focused = () => page.evaluate(() => document.activeElement &&
+      document.activeElement.classList.contains('xterm-helper-textarea'));
+    const click = async (selector) => {
+      await page.click(selector);
+      if (!(await focused())) throw new Error('a click on ' + selector + ' took the keyboard from the screen');
+    };
+
+    // Two calculations of cutting clearance (up to 3 mm, over 3 mm).
+    await page.keyboard.type('x');
+    await waitRow('KALIP  HESAPLARI');
+    for (const k of '111') await keys(k);
+    await keys('36\r2\r');
+    await waitRow('DEVAM');
+    await shift();
+    await waitRow("3mm'den Büyük");
+    await keys('2');
+    await keys('42\r5\r');
+    await waitRow('DEVAM');
+
+    await click('#show-record');
+    const visible = await page.evaluate(() => getComputedStyle(document.getElementById('record-panel')).display);
+    const text = await recordText();
+    const first = text.indexOf("KESME BOŞLUĞU (3mm'ye Kadar Saçlar için)");
+    const second = text.indexOf("KESME BOŞLUĞU (3mm'den Büyük Saçlar için)");
+    const headings = text.split('\n').filter((l) => /^kalip \d+\.\d+\.\d+ · /.test(l)).length;
+    check('page.record_panel',
+      visible === 'none' ? 'the record panel does not open' :
+      first < 0 || second < 0 ? 'the panel lacks a calculation:\n' + text :
+      first > second ? 'the newest calculation is not last:\n' + text :
+      headings !== 1 ? `${headings} headings for one session:\n` + text :
+      !/KESME MUKAVEMETİ \(KG\/MM²\) +36 {2}kg\/mm²/.test(text) ? 'an input without its value and unit:\n' + text :
+      !/= Kesme Boşluğu +\.06 {2}mm/.test(text) ? 'a result without its value and unit:\n' + text :
+      (await page.$eval('#show-record', (b) => b.textContent)) !== 'Kayıt (2)' ? 'the button does not count 2' : null);
+
+    // The screen kept the keyboard: a key typed now ends the result wait.
+    await page.keyboard.type('9');
+    const kept = await waitRow('S E Ç İ M').then(() => null, (e) => e.message);
+    check('page.record_keeps_keys', kept);
+
+    // Copy, and the two downloads.
+    await click('#record-panel [data-do="copy"]');
+    const note = await page.$eval('#record-note', (e) => e.textContent);
+    let copied = note === 'Kayıt panoya kopyalandı.' ? null : 'the copy failed: ' + note;
+    if (!copied && KIND === 'chromium') {
+      const clip = await page.evaluate(() => navigator.clipboard.readText());
+      if (clip !== text) copied = 'the clipboard holds:\n' + clip;
+    }
+    check('page.record_copy', copied);
+    if (KIND === 'chromium') {
+      const saved = async (ext) => {
+        const until = Date.now() + STEP_MS;
+        const before = completed;
+        for (;;) {
+          const f = fs.readdirSync(downloads).find((n) => n.endsWith(ext));
+          if (f && completed > before) return fs.readFileSync(path.join(downloads, f));
+          if (Date.now() > until) throw new Error('no ' + ext + ' file downloaded');
+          await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+      };
+      let error = null;
+      try {
+        const txtSaved = saved('.txt');
+        await click('#record-panel [data-do="text"]');
+        const txt = (await txtSaved).toString('utf8');
+        if (txt !== text) error = `the text file differs from the panel (${txt.length}/${text.length}):\n` + txt;
+        const csvSaved = saved('.csv');
+        await click('#record-panel [data-do="csv"]');
+        const csv = await csvSaved;
+        const lines = csv.toString('utf8').split('\r\n');
+        const inputs = lines.filter((l) => l.split(';')[3] === 'Girdi');
+        const results = lines.filter((l) => l.split(';')[3] === 'Sonuç');
+        if (csv[0] !== 0xef || csv[1] !== 0xbb || csv[2] !== 0xbf) error = 'the CSV has no byte order mark: ' + csv.subarray(0, 12).toString('hex');
+        else if (!lines[0].startsWith('\ufeffZaman;')) error = 'the CSV does not begin with its columns: ' + lines[0];
+        else if (inputs.length !== 4 || results.length !== 2) error = 'the CSV rows:\n' + lines.join('\n');
+        else if (!results.some((l) => l.includes(';,06;'))) error = 'no result ,06 in the CSV:\n' + lines.join('\n');
+        else if (lines[lines.length - 1] !== '') error = 'the CSV does not end with a line end';
+      } catch (e) {
+        error = e.message;
+      }
+      check('page.record_download', error);
+    }
+
+    // Printed: the record alone (media emulation goes through the DevTools
+    // protocol only).
+    if (KIND === 'chromium') {
+      await page.emulateMediaType('print');
+      const printed = await page.evaluate(() => ({
+        print: getComputedStyle(document.getElementById('print')).display,
+        text: document.getElementById('print').textContent,
+        others: [...document.body.children].filter((e) => e.id !== 'print' &&
+          getComputedStyle(e).display !== 'none').map((e) => e.id || e.tagName),
+      }));
+      await page.emulateMediaType(null);
+      check('page.record_print',
+        printed.print === 'none' ? 'the record is not printed' :
+        printed.others.length ? 'printed besides the record: ' + printed.others.join(', ') :
+        printed.text !== text ? 'the printed text differs:\n' + printed.text : null);
+    }
+
+    // After a reload: the same record; a new calculation comes last, under
+    // a heading of its own session.
+    await load();
+    const reloaded = await recordText();
+    await page.keyboard.type('x');
+    await waitRow('KALIP  HESAPLARI');
+    for (const k of '111') await keys(k);
+    await keys('30\r1\r');
+    await waitRow('DEVAM');
+    const after = await recordText();
+    const sessions = after.split('\n').filter((l) => /^kalip \d+\.\d+\.\d+ · /.test(l)).length;
+    check('page.record_after_reload',
+      reloaded !== text ? 'the record after a reload:\n' + reloaded :
+      !after.startsWith(text) ? 'the old record changed:\n' + after :
+      sessions !== 2 || !/KESME MUKAVEMETİ \(KG\/MM²\) +30 /.test(after.slice(text.length)) ?
+        'the new session is not last:\n' + after : null);
+
+    // Clear: one click asks, the second clears the panel and the storage.
+    await click('#show-record');
+    await click('#record-panel [data-do="clear"]');
+    const asked = await recordText();
+    await click('#record-panel [data-do="clear"]');
+    const cleared = await page.evaluate(() => [document.getElementById('record-text').textContent,
+                                               localStorage.getItem('kalip.record')]);
+    check('page.record_clear',
+      asked !== after ? 'one click cleared the record' :
+      cleared[0] !== '' || JSON.parse(cleared[1]).entries.length !== 0 ? 'the record is still there' : null);
+
+    // Material values: a click types one at a prompt only.
+    await shift();
+    await waitRow("3mm'den Büyük");
+    await click('#show-materials');
+    const valueButton = async (name, column) => {
+      const handles = await page.$$('#materials tbody tr');
+      for (const tr of handles) {
+        if (await tr.evaluate((e) => e.cells[0].textContent) === name) {
+          return tr.$(`td:nth-child(${column}) button`);
+        }
+      }
+      throw new Error('no material ' + name);
+    };
+    let error = null;
+    try {
+      const menuRows = await rows();
+      const dc01Shear = await valueButton('DC01', 5);
+      const value = await dc01Shear.evaluate((b) => b.textContent);
+      await dc01Shear.click();
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const input = await page.evaluate(() => window.kalip.stats.prompt);
+      if (JSON.stringify(await rows()) !== JSON.stringify(menuRows)) error = 'a click at a menu changed the screen';
+      else if (input) error = 'a menu is taken for a prompt';
+      else if (!(await focused())) error = 'a click on a value took the keyboard';
+      else {
+        await keys('1');
+        await waitRow('KESME MUKAVEMETİ');
+        if (!(await page.evaluate(() => window.kalip.stats.prompt))) throw new Error('a prompt is not known as one');
+        await dc01Shear.click();
+        await waitRow('(KG/MM²) :' + value);
+        // The typed value is the program's: Enter takes it.
+        await keys('\r');
+        await (await valueButton('CuZn37 R350', 3)).click();
+        await waitRow('SAÇ KALINLIĞI             :40.3');
+        await keys('\r');
+        await waitRow('DEVAM');
+        const wait = await rows();
+        await (await valueButton('DC01', 3)).click();
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        if (JSON.stringify(await rows()) !== JSON.stringify(wait)) error = 'a click in a result wait changed the screen';
+        else if (!/KESME MUKAVEMETİ \(KG\/MM²\) +27\.7 {2}kg\/mm²\n +SAÇ KALINLIĞI +40\.3 {2}mm/.test(await recordText())) {
+          error = 'the value typed is not what the record shows:\n' + await recordText();
+        }
+      }
+    } catch (e) {
+      error = e.message;
+    }
+    check('page.material_click', error);
+    check('page.panels_no_errors', errors.length ? errors.join('; ') : null);
+  } catch (e) {
+    check('page.panels', e.message);
+  } finally {
+    await page.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+  return checks;
+}
+
 async function main() {
   const results = [];
   const record = (name, error) => {
@@ -238,13 +479,21 @@ async function main() {
             await page.waitForFunction((b) => (window.kalip.stats.beeps || 0) > b, { timeout: STEP_MS }, beeps)
               .catch(() => { throw new Error('no beep for a refused key'); });
           }
-          const ended = await page.evaluate(() => window.kalip.stats.ended);
+          const [ended, status] = await page.evaluate(() => [window.kalip.stats.ended, window.kalip.stats.status]);
           if (step.mode === 'end') {
             await page.waitForFunction(() => window.kalip.stats.ended &&
               getComputedStyle(document.getElementById('ended')).visibility === 'visible', { timeout: STEP_MS })
               .catch(() => { throw new Error('the page does not say that the program has ended'); });
+            // How the run ended, as the terminal build's exit status; the
+            // cursor shown again, as a terminal is given back.
+            const end = await page.evaluate(() => ({ status: window.kalip.stats.status,
+                                                     hidden: window.kalip.term._core.coreService.isCursorHidden }));
+            if (end.status !== run.status) throw new Error(`the exit status is ${end.status}, not ${run.status}`);
+            if (end.hidden !== false) throw new Error('the cursor is still hidden after the end');
           } else if (ended) {
             throw new Error(`step ${i + 1}: the program ended early`);
+          } else if (status !== null) {
+            throw new Error(`step ${i + 1}: an exit status (${status}) while the program runs`);
           }
         }
       } catch (e) {
@@ -253,7 +502,28 @@ async function main() {
         fresh = true;
       }
       record(`page.${run.name}`, error);
+      if (run.name === 'walk') {
+        // One calculation of every family: the page's record as the native
+        // build's, in text and CSV.
+        let recordError = null;
+        try {
+          const want = maskedRecord(nativeRecord(run));
+          const seen = maskedRecord(await page.evaluate(() => {
+            const blocks = JSON.parse(localStorage.getItem('kalip.record')).entries.filter((e) => e.kind === 'block');
+            return { text: blocks.map((e) => e.text).join(''), csv: blocks.map((e) => e.csv).join('') };
+          }));
+          if (seen.text !== want.text) recordError = 'the text:\n' + seen.text + '\nnative:\n' + want.text;
+          else if (seen.csv !== want.csv) recordError = 'the CSV:\n' + seen.csv + '\nnative:\n' + want.csv;
+          else if (!/BÜKME KUVVETİ/.test(want.text)) recordError = 'the native record lacks the walk:\n' + want.text;
+        } catch (e) {
+          recordError = e.message;
+        }
+        record('page.record_as_native', recordError);
+      }
     }
+    // The panels on a page of their own, from the server: its storage
+    // starts empty.
+    for (const [name, error] of await panels(browser, served.url)) record(name, error);
     server.close();
     record('page.no_errors_no_network', errors.length ? errors.join('; ') : null);
     // Touch and pointer emulation go through the DevTools protocol only.

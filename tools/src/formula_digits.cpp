@@ -17,7 +17,7 @@
 
 #include "dies/main_menu.h"
 #include "numbers/number.h"
-#include "terminal/run_time_error.h"
+#include "terminal/model/run_time_error.h"
 
 namespace {
 
@@ -56,19 +56,19 @@ std::uint32_t bits_of(float f) {
 
 // The printed results of one calculation for values typed at its prompts.
 int eval(int argc, char** argv) {
-  for (const shell::Calculation* calc : dies::calculations()) {
+  for (const screens::Calculation* calc : dies::calculations()) {
     if (calc->name != std::string_view(argv[2])) continue;
     if (static_cast<std::size_t>(argc - 3) != calc->prompts.size()) {
       std::fprintf(stderr, "%s takes %zu values\n", argv[2], calc->prompts.size());
       return 2;
     }
-    shell::Numbers n;
+    screens::Numbers n;
     for (std::size_t i = 0; i < calc->prompts.size(); ++i)
       n[calc->prompts[i].target] = static_cast<float>(read_number(argv[3 + i]).value);
-    for (const shell::ResultLine& l : calc->result_box) {
+    for (const screens::ResultLine& l : calc->result_box) {
       if (!l.value) continue;
       try {
-        std::printf("[%s]\n", format_number(l.value(shell::Inputs(n)).to_single()).c_str());
+        std::printf("[%s]\n", format_number(l.value(screens::Inputs(n)).to_single()).c_str());
       } catch (const RunTimeError& err) {
         std::printf("error %d\n", err.number);
       }
@@ -83,24 +83,24 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::string_view(argv[1]) == "--eval") return eval(argc, argv);
   const long per = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
   std::mt19937 rng(20261223);
-  for (const shell::Calculation* calc : dies::calculations()) {
-    std::vector<shell::Formula> formulas;
-    for (const shell::ResultLine& l : calc->result_box)
+  for (const screens::Calculation* calc : dies::calculations()) {
+    std::vector<screens::Formula> formulas;
+    for (const screens::ResultLine& l : calc->result_box)
       if (l.value) formulas.push_back(l.value);
     for (long k = 0; k < per; ++k) {
-      shell::Numbers n;
+      screens::Numbers n;
       std::string line = calc->name;
       line += '\t';
-      for (const shell::Prompt& p : calc->prompts) {
+      for (const screens::Prompt& p : calc->prompts) {
         const float v = input(rng);
         n[p.target] = v;
         char buf[16];
         std::snprintf(buf, sizeof buf, "%08" PRIX32 " ", bits_of(v));
         line += buf;
       }
-      for (shell::Formula f : formulas) {
+      for (screens::Formula f : formulas) {
         try {
-          const Ext e = f(shell::Inputs(n));
+          const Ext e = f(screens::Inputs(n));
           char buf[64];
           std::snprintf(buf, sizeof buf, "\t%a", static_cast<double>(e.value()));
           line += "\t" + format_number(e.to_single()) + buf;

@@ -15,9 +15,9 @@
 
 #include "console/console.h"
 #include "dies/main_menu.h"
-#include "shell/program.h"
-#include "terminal/cp857.h"
-#include "terminal/run_time_error.h"
+#include "shell/loop.h"
+#include "terminal/model/cp857.h"
+#include "terminal/model/run_time_error.h"
 #include "terminal/testing/fake_terminal.h"
 
 namespace kalip::pictures {
@@ -145,7 +145,7 @@ std::string draw(const Picture& p) {
   std::int64_t at = clock.now;
   for (const char* k = p.keys; *k; ++k) term.keys(std::string_view(k, 1), at += 200'000);
   Console console(term, clock);
-  shell::Numbers numbers;
+  screens::Numbers numbers;
   try {
     shell::run(console, numbers, dies::main_menu());
   } catch (const testing::ScriptExhausted&) {

@@ -1,0 +1,52 @@
+#include "program/record_file.h"
+
+#include <cctype>
+
+namespace kalip::program {
+
+RecordFormat record_format_of(std::string_view path) {
+  constexpr std::string_view kCsv = ".csv";
+  if (path.size() < kCsv.size()) return RecordFormat::Text;
+  const std::string_view end = path.substr(path.size() - kCsv.size());
+  for (std::size_t i = 0; i < kCsv.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(end[i])) != kCsv[i]) return RecordFormat::Text;
+  return RecordFormat::Csv;
+}
+
+Recorder::Recorder(RecordFile& file, RecordFormat format, std::string_view version,
+                   const LocalTime& start)
+    : file_(file), format_(format) {
+  if (format_ == RecordFormat::Text) {
+    put(shell::text_heading(start, version), false);
+    return;
+  }
+  // A spreadsheet takes a file as UTF-8 only with the mark at its very
+  // start; further runs append rows under the same column names.
+  std::string heading;
+  if (file_.was_empty()) heading = std::string(shell::kCsvByteOrderMark) + shell::csv_columns();
+  put(heading + shell::csv_heading(start, version), false);
+}
+
+void Recorder::calculated(const shell::Account& account) {
+  put(format_ == RecordFormat::Text ? shell::text_block(account) : shell::csv_block(account), true);
+}
+
+void Recorder::put(const std::string& bytes, bool is_calculation) {
+  if (file_.append(bytes)) return;
+  ++failures_;
+  if (is_calculation) ++lost_calculations_;
+  error_ = file_.last_error();
+}
+
+std::string Recorder::failure_line(std::string_view path, bool turkish) const {
+  if (failures_ == 0) return "";
+  const std::string n = std::to_string(lost_calculations_);
+  const std::string file(path);
+  if (turkish)
+    return "kalip: kayıt dosyası '" + file + "' yazılamadı (" + error_ + "); " + n +
+           " hesap kaydedilmedi\n";
+  return "kalip: the record file '" + file + "' could not be written (" + error_ + "); " + n +
+         (lost_calculations_ == 1 ? " calculation" : " calculations") + " not recorded\n";
+}
+
+}  // namespace kalip::program

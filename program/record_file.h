@@ -1,0 +1,60 @@
+// The --record file: each calculation's account appended as it is shown,
+// in plain text or CSV. The formatting and the bookkeeping are here; the
+// file itself is behind RecordFile, one small piece per system.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shell/record.h"
+
+namespace kalip::program {
+
+enum class RecordFormat { Text, Csv };
+
+// CSV when the name ends in ".csv" (any case), plain text otherwise.
+RecordFormat record_format_of(std::string_view path);
+
+// A file opened for appending. append() puts `bytes` at the end in one
+// write and on the disk before it returns; false when any of it failed,
+// and then nothing of it is left in the file where that can be undone.
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+  // Whether the file held nothing when it was opened.
+  virtual bool was_empty() const = 0;
+  virtual bool append(std::string_view bytes) = 0;
+  // The system's words for the last failure ("No space left on device").
+  virtual std::string last_error() const = 0;
+};
+
+// Opens `path` for appending, creating it if needed; nullptr and the
+// system's words in `error` when that cannot be done.
+std::unique_ptr<RecordFile> open_record_file(const std::string& path, std::string& error);
+
+// The observer that writes the record: the run's heading when made, then a
+// block per calculation. A failed write does not stop the program; it is
+// counted and told at the end.
+class Recorder : public shell::RecordObserver {
+ public:
+  Recorder(RecordFile& file, RecordFormat format, std::string_view version,
+           const LocalTime& start);
+  void calculated(const shell::Account& account) override;
+
+  // Calculations (and the heading) that could not be written.
+  int failures() const { return failures_; }
+  // The line for standard error at the end, "" when all went well.
+  std::string failure_line(std::string_view path, bool turkish) const;
+
+ private:
+  void put(const std::string& bytes, bool is_calculation);
+
+  RecordFile& file_;
+  RecordFormat format_;
+  int failures_ = 0;
+  int lost_calculations_ = 0;
+  std::string error_;
+};
+
+}  // namespace kalip::program

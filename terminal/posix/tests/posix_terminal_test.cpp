@@ -1,0 +1,168 @@
+#include "terminal/posix/posix_terminal.h"
+#include "terminal/posix/write_loop.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace kalip {
+namespace {
+
+// Waits until the terminal side of the pair has something to read.
+bool readable(int fd) {
+  pollfd f{fd, POLLIN, 0};
+  return ::poll(&f, 1, 2000) == 1;
+}
+
+void send(int master, const char* bytes) {
+  const std::size_t n = std::char_traits<char>::length(bytes);
+  if (::write(master, bytes, n) != static_cast<ssize_t>(n)) std::_Exit(3);
+}
+
+bool has_key(const std::vector<InputEvent>& events, char c) {
+  return std::find(events.begin(), events.end(),
+                   InputEvent::of(Key::ch(static_cast<std::uint8_t>(c)))) != events.end();
+}
+
+// Runs `body` in a child whose standard input and output are a fresh
+// pseudo-terminal, reading what it writes so that it never blocks; gives
+// the child's exit status, or -1 when it did not exit normally.
+int on_a_pty(const std::function<int(int master)>& body) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
+  const char* slave_name = ::ptsname(master);
+  if (!slave_name) return -1;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int slave = ::open(slave_name, O_RDWR | O_NOCTTY);
+    if (slave < 0 || ::dup2(slave, STDIN_FILENO) < 0 || ::dup2(slave, STDOUT_FILENO) < 0)
+      std::_Exit(2);
+    std::_Exit(body(master));
+  }
+  int status = -1;
+  for (;;) {
+    char buf[512];
+    pollfd f{master, POLLIN, 0};
+    if (::poll(&f, 1, 50) > 0 && ::read(master, buf, sizeof buf) <= 0) {
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    if (::waitpid(pid, &status, WNOHANG) == pid) break;
+  }
+  ::close(master);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The one write loop on a terminal that reads nothing: it waits for room
+// until it may give up, and sees a terminal that went away.
+TEST(WriteLoop, OnAFullTerminalGivesUpOnlyWhenAllowedAndSeesAHangUp) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(slave, 0);
+  const std::string big(1 << 20, 'x');
+
+  static int asked;
+  asked = 0;
+  posix::WriteLimits limits;
+  limits.stall_us = 0;
+  limits.may_give_up = [] { return ++asked >= 3; };
+  EXPECT_EQ(posix::write_fully(slave, big.data(), big.size(), limits), posix::Written::Stalled);
+  EXPECT_EQ(asked, 3);  // it went on waiting while it was told to
+
+  // Once the output is dropped, a small write fits again.
+  ASSERT_EQ(::tcflush(slave, TCOFLUSH), 0);
+  EXPECT_EQ(posix::write_fully(slave, "\x1b[?1049l", 8, posix::WriteLimits{}), posix::Written::Done);
+
+  ::close(master);
+  EXPECT_EQ(posix::write_fully(slave, big.data(), big.size(), posix::WriteLimits{}), posix::Written::Gone);
+  ::close(slave);
+}
+
+struct PendingCase {
+  const char* name;
+  // Runs just before the look at pending input; the key "1" is typed after.
+  std::function<void(PosixTerminal&, int master)> before;
+  // Done before the terminal is set up.
+  const char* typed_at_start = "";
+};
+
+// A look at pending input (a deadline already past) takes every key typed
+// before it, whatever else it deals with on the way: a timed wait begun
+// after it would otherwise count those keys as new.
+TEST(PosixTerminal, PastDeadlineTakesWhatIsPendingWhateverElseCame) {
+  const PendingCase cases[] = {
+      {"a resize was handled", [](PosixTerminal&, int) { std::raise(SIGWINCH); }},
+      {"keys were typed while the terminal was set up", [](PosixTerminal&, int) {}, "a"},
+      {"a lone Esc ran out its time",
+       [](PosixTerminal& t, int master) {
+         send(master, "\x1b");
+         if (!readable(STDIN_FILENO)) std::_Exit(4);
+         std::vector<InputEvent> held;
+         t.wait_input(monotonic_us() - 1, held);  // the Esc is held back
+         std::this_thread::sleep_for(std::chrono::milliseconds(60));
+       }},
+  };
+  for (const PendingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(on_a_pty([&](int master) {
+                send(master, c.typed_at_start);
+                SystemClock clock;
+                PosixTerminal term{clock, TermCaps{}};
+                c.before(term, master);
+                send(master, "1");
+                if (!readable(STDIN_FILENO)) return 4;
+                std::vector<InputEvent> events;
+                term.wait_input(monotonic_us() - 1, events);
+                return has_key(events, '1') ? 0 : 1;
+              }),
+              0);
+  }
+}
+
+// What a wait brings besides keys: a redraw after what the terminal showed
+// was lost, the end when an ending signal came; neither is thrown.
+TEST(PosixTerminal, AWaitTellsOfARedrawAndOfTheEnd) {
+  struct Case {
+    const char* name;
+    int sig;
+    bool redraw;
+    int end_signal;
+  };
+  const Case cases[] = {
+      {"a resize", SIGWINCH, true, 0},
+      {"SIGTERM", SIGTERM, false, SIGTERM},
+      {"SIGUSR1", SIGUSR1, false, SIGUSR1},
+      {"a real-time signal", SIGRTMIN + 3, false, SIGRTMIN + 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(on_a_pty([&](int) {
+                SystemClock clock;
+                PosixTerminal term{clock, TermCaps{}};
+                std::raise(c.sig);
+                std::vector<InputEvent> events;
+                Terminal::Wake wake = term.wait_input(Terminal::kForever, events);
+                if (wake.redraw != c.redraw) return 5;
+                if (c.end_signal == 0) return wake.end ? 6 : 0;
+                return wake.end && wake.end->signal == c.end_signal ? 0 : 7;
+              }),
+              0);
+  }
+}
+
+}  // namespace
+}  // namespace kalip

@@ -1,0 +1,79 @@
+// The Windows console: the cells written straight from the cell screen,
+// keys read as key records. Whatever it changes at start (the screen
+// buffer shown, its size, the title, the modes, the cursor) it gives back
+// as it was, on every way out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "terminal/model/beep_gate.h"
+#include "terminal/model/terminal.h"
+#include "terminal/windows/console_cells.h"
+
+namespace kalip {
+
+// Monotonic time from the performance counter, local time from the system.
+class WindowsClock : public Clock {
+ public:
+  std::int64_t now_us() override;
+  LocalTime local_now() override;
+};
+
+class WindowsTerminal : public Terminal {
+ public:
+  // Both standard input and standard output are a console.
+  static bool standard_streams_are_console();
+
+  // Takes the console over. Throws std::system_error, with the console as
+  // it was, when it cannot.
+  explicit WindowsTerminal(Clock& clock);
+  ~WindowsTerminal() override;
+  WindowsTerminal(const WindowsTerminal&) = delete;
+  WindowsTerminal& operator=(const WindowsTerminal&) = delete;
+
+  void present(const Screen& screen) override;
+  void beep() override;
+  Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
+
+  // Gives the console back; safe to call more than once, and from a crash.
+  void give_back();
+
+ private:
+  struct Saved;
+  // The window's size again; true when it changed.
+  bool refit();
+  bool fits() const { return rows_ >= Screen::kRows && cols_ >= Screen::kCols; }
+  void repaint_all();
+  void draw_notice();
+  void write_rows(bool blink_now);
+  void show_cursor(const Screen& screen);
+  // Reads every pending record; false when there were none.
+  bool read_records(std::vector<InputEvent>& out, Wake& wake);
+  // Waits up to `timeout_ms` (-1: no limit) for input or Ctrl+Break.
+  void block(std::int64_t timeout_ms);
+  Wake paused();
+  void flush_beep();
+
+  Clock& clock_;
+  std::unique_ptr<Saved> saved_;
+  void* in_ = nullptr;      // the console's input
+  void* buffer_ = nullptr;  // the screen buffer the program shows
+  int rows_ = Screen::kRows, cols_ = Screen::kCols;  // the window
+  int top_ = 0, left_ = 0;  // where the 80 x 25 screen starts in the buffer
+  std::uint16_t outside_attr_ = 7;  // the console's own colours
+  bool notice_shown_ = false;
+  bool painted_ = false;  // the area around the screen is cleared
+  std::unique_ptr<Screen> shown_;   // the last screen presented
+  std::array<windows::ConsoleRow, Screen::kRows> on_console_{};
+  std::array<bool, Screen::kRows> row_known_{};
+  bool blink_shown_ = true;
+  int cursor_row_ = -1, cursor_col_ = -1, cursor_size_ = -1;
+  bool cursor_on_ = true;
+  BeepGate beep_;
+};
+
+}  // namespace kalip
