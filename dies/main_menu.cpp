@@ -13,7 +13,7 @@
 namespace kalip::dies {
 
 const screens::Menu& main_menu() {
-  static const screens::Menu menu{
+  static constinit const screens::Menu menu{
       .name = "main menu",
       .title = screens::title<25, "     KALIP  HESAPLARI">(4),
       .items = screens::items<21,
@@ -30,23 +30,37 @@ const screens::Menu& main_menu() {
   return menu;
 }
 
-const std::vector<const screens::Calculation*>& calculations() {
-  static const std::vector<const screens::Calculation*> all = [] {
-    std::vector<const screens::Calculation*> found;
-    std::vector<const screens::Menu*> menus{&main_menu()};
-    for (std::size_t k = 0; k < menus.size(); ++k) {
-      for (const screens::Next& next : menus[k]->choices) {
+namespace {
+
+// The menus and calculations, found by one walk through the choices.
+struct Tables {
+  std::vector<const screens::Menu*> menus;
+  std::vector<const screens::Calculation*> calculations;
+};
+
+const Tables& tables() {
+  static const Tables all = [] {
+    Tables t;
+    t.menus.push_back(&main_menu());
+    for (std::size_t k = 0; k < t.menus.size(); ++k) {
+      for (const screens::Next& next : t.menus[k]->choices) {
         if (next.kind == screens::Next::Kind::Menu &&
-            std::find(menus.begin(), menus.end(), next.menu) == menus.end())
-          menus.push_back(next.menu);
+            std::find(t.menus.begin(), t.menus.end(), next.menu) == t.menus.end())
+          t.menus.push_back(next.menu);
         if (next.kind == screens::Next::Kind::Input &&
-            std::find(found.begin(), found.end(), next.calc) == found.end())
-          found.push_back(next.calc);
+            std::find(t.calculations.begin(), t.calculations.end(), next.calc) ==
+                t.calculations.end())
+          t.calculations.push_back(next.calc);
       }
     }
-    return found;
+    return t;
   }();
   return all;
 }
+
+}  // namespace
+
+const std::vector<const screens::Menu*>& menus() { return tables().menus; }
+const std::vector<const screens::Calculation*>& calculations() { return tables().calculations; }
 
 }  // namespace kalip::dies

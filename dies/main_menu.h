@@ -9,8 +9,10 @@ namespace kalip::dies {
 
 const screens::Menu& main_menu();
 
-// Every calculation the main menu leads to, each once, menu by menu in the
-// order of their items: a new calculation is in it as soon as a menu names it.
+// Every menu the main menu leads to, the main menu first, and every
+// calculation, each once, menu by menu in the order of their items: a new
+// menu or calculation is in them as soon as a menu names it.
+const std::vector<const screens::Menu*>& menus();
 const std::vector<const screens::Calculation*>& calculations();
 
 }  // namespace kalip::dies

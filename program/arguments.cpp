@@ -78,31 +78,12 @@ bool is_turkish(std::string_view locale) {
 }
 
 // The length of the UTF-8 sequence at the start of `s` that encodes one
-// printable character, or 0.
+// printable character beyond ASCII (no C1 control), or 0.
 std::size_t utf8_printable(std::string_view s) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = b(0);
-  std::size_t n;
-  char32_t cp;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2, cp = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3, cp = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4, cp = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (s.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xC0u) != 0x80u) return 0;
-    cp = (cp << 6) | (b(i) & 0x3Fu);
-  }
-  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-  const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-  const bool c1 = cp >= 0x80 && cp <= 0x9F;
-  if (overlong || surrogate || c1 || cp > 0x10FFFF) return 0;
-  return n;
+  char32_t cp = 0;
+  const int n =
+      cp857::decode_utf8(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), cp);
+  return n > 1 && !(cp >= 0x80 && cp <= 0x9F) ? static_cast<std::size_t>(n) : 0;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "dies/main_menu.h"
 #include "program/arguments.h"
 #include "program/record_file.h"
+#include "shell/ending.h"
 #include "shell/loop.h"
 #include "screens/screens.h"
 
@@ -37,7 +38,7 @@ namespace {
 }
 
 // A resource the start needs is missing (memory, descriptors).
-constexpr int kNoResource = 71;
+constexpr int kNoResource = kalip::shell::kNoResource;
 
 // Memory runs out before the terminal is taken over. Said here and now: an
 // exception might find no memory to be thrown in.
@@ -47,19 +48,11 @@ void no_memory_at_start() {
   _exit(kNoResource);
 }
 
-// The program's tables are built before main, so the handler comes first.
-struct NoMemoryAtStart {
-  NoMemoryAtStart() { std::set_new_handler(no_memory_at_start); }
-};
-__attribute__((init_priority(101))) NoMemoryAtStart no_memory_handler;
-
 }  // namespace
 
-// A record that could not be written is told after the terminal is given
-// back: one line, and status 74 in place of an ordinary end's.
-constexpr int kRecordNotWritten = 74;
-
 int main(int argc, char** argv) {
+  // The tables are constants: nothing is allocated before this.
+  std::set_new_handler(no_memory_at_start);
   std::optional<std::string> record_path;
   if (auto status = kalip::program::answer_arguments(argc, argv, &record_path)) return *status;
   if (!kalip::PosixTerminal::standard_streams_are_one_terminal()) {
@@ -84,31 +77,23 @@ int main(int argc, char** argv) {
   const bool turkish =
       kalip::program::language_from_environment() == kalip::program::Language::Turkish;
   kalip::SystemClock clock;
-  std::unique_ptr<kalip::program::RecordFile> record_file;
-  std::optional<kalip::program::Recorder> recorder;
+  kalip::program::RunRecord record;
   if (record_path) {
-    std::string error;
-    record_file = kalip::program::open_record_file(*record_path, error);
-    if (!record_file) {
-      const std::string shown = kalip::program::printable(*record_path);
-      const std::string line =
-          turkish ? "kalip: kayıt dosyası '" + shown + "' açılamıyor: " + error + "\n"
-                  : "kalip: cannot open the record file '" + shown + "': " + error + "\n";
+    std::string line;
+    if (!record.open(*record_path, turkish, KALIP_VERSION, clock.local_now(), line)) {
       std::fputs(kalip::program::in_code_set(line, kalip::posix::caps_from_environment()).c_str(),
                  stderr);
       return 2;
     }
-    recorder.emplace(*record_file, kalip::program::record_format_of(*record_path), KALIP_VERSION,
-                     clock.local_now());
   }
   // The line about the record, after the terminal is given back.
   const auto record_told = [&](int status) {
-    if (!recorder || recorder->failures() == 0) return status;
-    const std::string line =
-        recorder->failure_line(kalip::program::printable(*record_path), turkish);
-    std::fputs(kalip::program::in_code_set(line, kalip::posix::caps_from_environment()).c_str(),
-               stderr);
-    return status == 0 || status == 1 || status == 130 ? kRecordNotWritten : status;
+    std::string line;
+    status = record.ended(status, line);
+    if (!line.empty())
+      std::fputs(kalip::program::in_code_set(line, kalip::posix::caps_from_environment()).c_str(),
+                 stderr);
+    return status;
   };
   std::optional<kalip::PosixTerminal> terminal;
   try {
@@ -123,24 +108,14 @@ int main(int argc, char** argv) {
     kalip::screens::Numbers numbers;
     kalip::shell::run(console, numbers, kalip::dies::main_menu(),
                       kalip::screens::Next::to(kalip::screens::Frame::Opening),
-                      recorder ? &*recorder : nullptr);
-  } catch (const kalip::ProgramEnd& end) {
+                      record.recorder());
+  } catch (...) {
+    const kalip::shell::Ending end = kalip::shell::current_ending();
     terminal.reset();
+    if (!end.message.empty()) std::fprintf(stderr, "kalip: %s\n", end.message.c_str());
     const int status = record_told(end.status);
     if (end.signal != 0) end_by_signal(end.signal);
     return status;
-  } catch (const std::bad_alloc&) {
-    terminal.reset();
-    std::fputs("kalip: out of memory\n", stderr);
-    return record_told(kNoResource);
-  } catch (const std::exception& e) {
-    terminal.reset();
-    std::fprintf(stderr, "kalip: %s\n", e.what());
-    return record_told(70);
-  } catch (...) {
-    terminal.reset();
-    std::fputs("kalip: internal error\n", stderr);
-    return record_told(70);
   }
   return 0;
 }

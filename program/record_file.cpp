@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "program/arguments.h"
+
 namespace kalip::program {
 
 RecordFormat record_format_of(std::string_view path) {
@@ -47,6 +49,29 @@ std::string Recorder::failure_line(std::string_view path, bool turkish) const {
            " hesap kaydedilmedi\n";
   return "kalip: the record file '" + file + "' could not be written (" + error_ + "); " + n +
          (lost_calculations_ == 1 ? " calculation" : " calculations") + " not recorded\n";
+}
+
+bool RunRecord::open(const std::string& path, bool turkish, std::string_view version,
+                     const LocalTime& start, std::string& line) {
+  path_ = path;
+  turkish_ = turkish;
+  std::string error;
+  file_ = open_record_file(path, error);
+  if (!file_) {
+    const std::string shown = printable(path);
+    line = turkish ? "kalip: kayıt dosyası '" + shown + "' açılamıyor: " + error + "\n"
+                   : "kalip: cannot open the record file '" + shown + "': " + error + "\n";
+    return false;
+  }
+  recorder_.emplace(*file_, record_format_of(path), version, start);
+  return true;
+}
+
+int RunRecord::ended(int status, std::string& line) const {
+  line.clear();
+  if (!recorder_ || recorder_->failures() == 0) return status;
+  line = recorder_->failure_line(printable(path_), turkish_);
+  return status == 0 || status == 1 || status == 130 ? kNotWritten : status;
 }
 
 }  // namespace kalip::program

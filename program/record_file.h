@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,30 @@ class Recorder : public shell::RecordObserver {
   int failures_ = 0;
   int lost_calculations_ = 0;
   std::string error_;
+};
+
+// The --record of one run of a program: the file and its recorder, and at
+// the end what the run's status becomes when some of it was not written.
+class RunRecord {
+ public:
+  // A record that could not be written is told after the terminal is given
+  // back: one line, and this status in place of an ordinary end's.
+  static constexpr int kNotWritten = 74;
+
+  // Opens `path`; false, with the line for standard error (UTF-8), when it
+  // cannot be opened.
+  bool open(const std::string& path, bool turkish, std::string_view version, const LocalTime& start,
+            std::string& line);
+  Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
+  // The status to end with; `line` gets what to tell on standard error
+  // (UTF-8), or nothing.
+  int ended(int status, std::string& line) const;
+
+ private:
+  std::string path_;
+  bool turkish_ = false;
+  std::unique_ptr<RecordFile> file_;
+  std::optional<Recorder> recorder_;
 };
 
 }  // namespace kalip::program

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <utility>
-#include <vector>
 
 #include "screens/screens.h"
 
@@ -89,8 +88,9 @@ constexpr Text<sizeof("║ 1 ║ ")> number() {
 }
 
 template <int width, Text... labels, std::size_t... k>
-std::vector<Line> items(int row, std::index_sequence<k...>) {
-  std::vector<Line> lines{{row, top<width, true>()}};
+constexpr List<Line, kMaxItems * 2 + 1> items(int row, std::index_sequence<k...>) {
+  static_assert(sizeof...(labels) <= kMaxItems, "one key an item");
+  List<Line, kMaxItems * 2 + 1> lines{{row, top<width, true>()}};
   ((lines.push_back({++row, line<number<static_cast<int>(k) + 1>(), labels, width - 1, " ", "║">()}),
     k + 1 < sizeof...(labels) ? lines.push_back({++row, between<width, true>()}) : void()),
    ...);
@@ -99,9 +99,9 @@ std::vector<Line> items(int row, std::index_sequence<k...>) {
 }
 
 template <int width, Text... labels, std::size_t... k>
-std::vector<ResultLine> results(int row, const std::array<Value, sizeof...(labels)>& values,
-                                std::index_sequence<k...>) {
-  std::vector<ResultLine> lines{{row, top<width, false>()}};
+constexpr ResultLines results(int row, const std::array<Value, sizeof...(labels)>& values,
+                              std::index_sequence<k...>) {
+  ResultLines lines{{row, top<width, false>()}};
   ((lines.push_back({++row, line<"║", labels, width, " ", "║">(), values[k].formula, values[k].unit}),
     k + 1 < sizeof...(labels) ? lines.push_back({++row, between<width, false>()}) : void()),
    ...);
@@ -132,7 +132,7 @@ constexpr std::array<Line, 3> title(int row) {
 // A menu's item box from `row`: item k shows "║ k ║", a blank and its label
 // left-aligned in a column of `width` cells, with a rule between items.
 template <int width, box::Text... labels>
-std::vector<Line> items(int row) {
+constexpr List<Line, kMaxItems * 2 + 1> items(int row) {
   return box::items<width, labels...>(row, std::make_index_sequence<sizeof...(labels)>{});
 }
 
@@ -140,7 +140,7 @@ std::vector<Line> items(int row) {
 // borders with one blank on either side, the value printed right of it.
 // Each value comes with its unit.
 template <box::Text label>
-std::vector<ResultLine> result(int row, Value value) {
+constexpr ResultLines result(int row, Value value) {
   constexpr int width = label.cells() + 2;
   return {{row, box::top<width, false>()},
           {row + 1, box::line<"║ ", label, width - 2, " ", " ║">(), value.formula, value.unit},
@@ -150,7 +150,7 @@ std::vector<ResultLine> result(int row, Value value) {
 // A result box from `row` for several values, each label as it stands,
 // left-aligned in `width` cells, with a rule between values.
 template <int width, box::Text... labels>
-std::vector<ResultLine> results(int row, const std::array<Value, sizeof...(labels)>& values) {
+constexpr ResultLines results(int row, const std::array<Value, sizeof...(labels)>& values) {
   return box::results<width, labels...>(row, values, std::make_index_sequence<sizeof...(labels)>{});
 }
 

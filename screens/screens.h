@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <initializer_list>
+#include <span>
 
 #include "numbers/ext.h"
 
@@ -46,6 +48,41 @@ struct Numbers {
   float operator[](Num n) const { return cells[static_cast<std::size_t>(n)]; }
 };
 
+// A table's list of at most N entries, held in place: the tables are
+// constants made while compiling, with nothing built on the heap at start.
+// A list longer than N does not compile in a constant table.
+template <class T, std::size_t N>
+class List {
+ public:
+  constexpr List() = default;
+  constexpr List(std::initializer_list<T> entries) {  // NOLINT: written as a braced list
+    for (const T& t : entries) push_back(t);
+  }
+  constexpr void push_back(const T& t) {
+    if (size_ == N) throw "more entries than the table has room for";
+    entries_[size_++] = t;
+  }
+  constexpr const T* begin() const { return entries_.data(); }
+  constexpr const T* end() const { return entries_.data() + size_; }
+  constexpr const T* data() const { return entries_.data(); }
+  constexpr std::size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr const T& operator[](std::size_t i) const { return entries_[i]; }
+  constexpr const T& front() const { return entries_[0]; }
+  constexpr const T& back() const { return entries_[size_ - 1]; }
+  constexpr operator std::span<const T>() const { return {entries_.data(), size_}; }  // NOLINT
+  friend constexpr bool operator==(const List& a, std::span<const T> b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  }
+
+ private:
+  std::array<T, N> entries_{};
+  std::size_t size_ = 0;
+};
+
 // A fixed text on a row. Texts are UTF-8 here and code page 857 on screen.
 struct Line {
   int row;
@@ -75,15 +112,18 @@ struct Next {
   bool operator==(const Next&) const = default;
 };
 
+// A menu has an item a digit key, 1 to 9.
+inline constexpr std::size_t kMaxItems = 9;
+
 // A menu: title box and item box at `column`, the selection prompt on
 // `prompt_row`, and the screen each item leads to (item k is choices[k-1]).
 struct Menu {
   const char* name;           // for test messages
   int column = 26;
   std::array<Line, 3> title;  // the title box
-  std::vector<Line> items;    // every line of the item box
+  List<Line, kMaxItems * 2 + 1> items;  // every line of the item box
   int prompt_row = 21;
-  std::vector<Next> choices;
+  List<Next, kMaxItems> choices;
 };
 
 // One prompt of an input form, with the unit its value is typed in (UTF-8,
@@ -127,6 +167,10 @@ struct ResultLine {
   const char* unit = nullptr;
 };
 
+// The lines of a result box: its rules and up to seven values.
+inline constexpr std::size_t kMaxResultLines = 15;
+using ResultLines = List<ResultLine, kMaxResultLines>;
+
 // A result's formula and the unit of its value.
 struct Value {
   Formula formula;
@@ -147,13 +191,13 @@ struct Calculation {
   // Input screen.
   int input_column = 26;       // title box and prompts
   std::array<Line, 3> input_title;
-  std::vector<Prompt> prompts;
+  List<Prompt, 8> prompts;
   bool plain = false;          // prompts without "? "
   // Result screen (column 26); its title is the input screen's unless
   // given.
   std::array<Line, 3> result_title{};
   Notice notice = Notice::Continue;
-  std::vector<ResultLine> result_box;
+  List<ResultLine, kMaxResultLines> result_box;
   int wait_seconds = 10;
   const Menu* back = nullptr;  // the menu the calculation was chosen from
   // Where a failing formula is reported; the n-th value adds n.
@@ -161,6 +205,12 @@ struct Calculation {
 
   const std::array<Line, 3>& shown_result_title() const {
     return result_title[0].text ? result_title : input_title;
+  }
+  // The formula of the result box's k-th value, from 0; none past the last.
+  Formula formula(std::size_t k) const {
+    for (const ResultLine& l : result_box)
+      if (l.value && k-- == 0) return l.value;
+    return nullptr;
   }
 };
 

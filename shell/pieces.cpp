@@ -12,7 +12,8 @@ namespace kalip::shell {
 using namespace screens;  // the tables this layer runs
 
 namespace {
-constexpr int kPromptColumn = 26;
+// Where the result screen's boxes and the selection prompt begin.
+constexpr int kColumn = 26;
 constexpr int kPromptCursorColumn = 40;  // inside the prompt text, not between the brackets
 
 void print_at(Screen& s, int row, int col, std::string_view text) {
@@ -24,10 +25,6 @@ void header_at(Console& console, int row) {
   Screen& s = console.screen();
   print_at(s, row, 68, console.date_text());
   print_at(s, row + 1, 69, console.time_text());
-}
-
-void lines_at(Screen& s, int column, std::span<const Line> lines) {
-  for (const Line& l : lines) print_at(s, l.row, column, screen_text(l.text));
 }
 }  // namespace
 
@@ -56,13 +53,13 @@ void continue_notice(Screen& s) { notice(s, 23, "DEVAM İÇİN BİR TUŞA BASINI
 
 void wait_notice(Screen& s) { notice(s, 25, "LÜTFEN BEKLEYİNİZ", 43); }
 
-void title_box(Screen& s, int column, std::span<const Line> lines) { lines_at(s, column, lines); }
-
-void item_box(Screen& s, int column, std::span<const Line> lines) { lines_at(s, column, lines); }
+void draw_box(Screen& s, int column, std::span<const Line> lines) {
+  for (const Line& l : lines) print_at(s, l.row, column, screen_text(l.text));
+}
 
 std::string selection_prompt(Console& console, int row) {
   Screen& s = console.screen();
-  print_at(s, row, kPromptColumn, screen_text("S E Ç İ M İ N İ Z  [ ]"));
+  print_at(s, row, kColumn, screen_text("S E Ç İ M İ N İ Z  [ ]"));
   s.move(row, kPromptCursorColumn);
   return console.single_key_read();
 }
@@ -88,7 +85,6 @@ void input_form(Console& console, Numbers& numbers, const Calculation& calc) {
 }
 
 void result_box(Screen& s, const Numbers& numbers, const Calculation& calc) {
-  constexpr int kColumn = 26;
   std::uint32_t index = 0;
   for (const ResultLine& l : calc.result_box) {
     s.move(l.row, kColumn);
@@ -115,8 +111,8 @@ Next menu_screen(Console& console, Numbers& numbers, const Menu& menu) {
   Screen& s = console.screen();
   s.clear();
   screen_header(console);
-  title_box(s, menu.column, menu.title);
-  item_box(s, menu.column, menu.items);
+  draw_box(s, menu.column, menu.title);
+  draw_box(s, menu.column, menu.items);
   const std::string key = selection_prompt(console, menu.prompt_row);
   return menu_dispatch(numbers, menu, key);
 }
@@ -125,14 +121,13 @@ Next input_screen(Console& console, Numbers& numbers, const Calculation& calc) {
   Screen& s = console.screen();
   s.clear();
   screen_header(console);
-  title_box(s, calc.input_column, calc.input_title);
+  draw_box(s, calc.input_column, calc.input_title);
   input_form(console, numbers, calc);
   return Next::result(calc);
 }
 
 Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc,
                    const std::function<void()>& drawn) {
-  constexpr int kColumn = 26;
   Screen& s = console.screen();
   s.clear();
   result_header(console);
@@ -140,7 +135,7 @@ Next result_screen(Console& console, const Numbers& numbers, const Calculation& 
     wait_notice(s);
   else
     continue_notice(s);
-  title_box(s, kColumn, calc.shown_result_title());
+  draw_box(s, kColumn, calc.shown_result_title());
   result_box(s, numbers, calc);
   if (drawn) drawn();
   result_wait(console, calc.wait_seconds);

@@ -29,9 +29,9 @@ void continue_notice(Screen& screen);
 // "LÜTFEN BEKLEYİNİZ" and the blinking "...." on row 25; each line end there
 // scrolls rows 1-24 up by one.
 void wait_notice(Screen& screen);
-// Each line at its row and `column`, ending its line.
-void title_box(Screen& screen, int column, std::span<const screens::Line> lines);
-void item_box(Screen& screen, int column, std::span<const screens::Line> lines);
+// A box (a title's, a menu's items): each line at its row and `column`,
+// ending its line.
+void draw_box(Screen& screen, int column, std::span<const screens::Line> lines);
 // The prompt at (row, 26), the cursor to (row, 40), one key read.
 std::string selection_prompt(Console& console, int row);
 // Sets the menu choice from the key and names the chosen screen; a key that

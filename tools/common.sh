@@ -19,7 +19,7 @@ install_missing() {
   [ ${#missing[@]} -gt 0 ] || return 0
   echo "installing: ${missing[*]}"
   mkdir -p "$(dirname "$log")"
-  local from=$(( $(cat "$log" 2>/dev/null | wc -l) + 1 ))  # this install's lines
+  local from=$(( $( { cat "$log" 2>/dev/null || true; } | wc -l) + 1 ))  # this install's lines
   # Others may be installing: wait for apt's lock rather than fail.
   local apt=(apt-get -q -o DPkg::Lock::Timeout=600)
   if [ -z "${KALIP_APT_UPDATED:-}" ]; then

@@ -4,8 +4,6 @@
 // with, and a key starts the next run.
 #include <emscripten.h>
 
-#include <exception>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "dies/main_menu.h"
 #include "dies/materials.h"
 #include "screens/screens.h"
+#include "shell/ending.h"
 #include "shell/loop.h"
 #include "shell/record.h"
 #include "terminal/model/run_time_error.h"
@@ -82,12 +81,6 @@ std::string materials_json() {
   return j + "]";
 }
 
-// The terminal build's statuses: an ending signal as a shell reports it,
-// no memory 71, any other failure 70.
-int exit_status(const kalip::ProgramEnd& end) { return end.signal ? 128 + end.signal : end.status; }
-constexpr int kNoResource = 71;
-constexpr int kSoftwareFailure = 70;
-
 // Waits for a key, not for a modifier pressed alone.
 void wait_for_key(kalip::web::WebTerminal& terminal) {
   std::vector<kalip::InputEvent> events;
@@ -116,12 +109,9 @@ int main() {
       kalip::screens::Numbers numbers;
       kalip::shell::run(console, numbers, kalip::dies::main_menu(),
                         kalip::screens::Next::to(kalip::screens::Frame::Opening), &record);
-    } catch (const kalip::ProgramEnd& end) {
-      status = exit_status(end);
-    } catch (const std::bad_alloc&) {
-      status = kNoResource;
-    } catch (const std::exception&) {
-      status = kSoftwareFailure;
+    } catch (...) {
+      // The terminal build's status, an ending signal as a shell reports it.
+      status = kalip::shell::current_ending().reported_status();
     }
     terminal.finish();
     terminal.drop_input();  // keys typed into the last screen do not restart it

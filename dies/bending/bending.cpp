@@ -24,14 +24,14 @@ Ext bending_force(screens::Inputs in) {
 
 }  // namespace
 
-const screens::Menu menu{
+constinit const screens::Menu menu{
     .name = "bending",
     .title = screens::title<24, "    BÜKME KALIPLARI">(7),
     .items = screens::items<21, "BÜKME KUVVETİ", "A N A  M E N Ü">(10),
     .choices = {screens::Next::input(force), screens::Next::to(screens::Frame::MainMenu)},
 };
 
-const screens::Calculation force{
+constinit const screens::Calculation force{
     .name = "bending force",
     .input_title = screens::title<"BÜKME KUVVETİ">(7),
     .prompts = {{12, "1. KENAR                :", force_in::edge1, "mm"},

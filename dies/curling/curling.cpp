@@ -58,7 +58,7 @@ Ext entering(screens::Inputs in) {
 
 }  // namespace
 
-const screens::Menu menu{
+constinit const screens::Menu menu{
     .name = "curling",
     .title = screens::title<25, "   YUVARLAMA KALIPLARI">(4),
     .items = screens::items<30,
@@ -72,7 +72,7 @@ const screens::Menu menu{
                 screens::Next::to(screens::Frame::MainMenu)},
 };
 
-const screens::Calculation neutral_radius{
+constinit const screens::Calculation neutral_radius{
     .name = "neutral-axis radius",
     .input_title = screens::title<"TARAFSIZ EKSEN RADÜSÜ">(7),
     .prompts = {{12, "DIŞ BÜKÜM RADÜSÜ :", neutral_in::outer_radius, "mm"},
@@ -83,7 +83,7 @@ const screens::Calculation neutral_radius{
     .location = screens::location(0x5E01, 0x0000),
 };
 
-const screens::Calculation developed_length{
+constinit const screens::Calculation developed_length{
     .name = "developed length",
     .input_title = screens::title<"AÇILIM BOYU">(7),
     .prompts = {{12, "YUVARLAMAYA GİREN PARÇA BOYU    :", developed_in::curled, "mm"},
@@ -93,7 +93,7 @@ const screens::Calculation developed_length{
     .location = screens::location(0x5E02, 0x0000),
 };
 
-const screens::Calculation force{
+constinit const screens::Calculation force{
     .name = "curling force",
     .input_title = screens::title<"YUVARLAMA KUVVETİ">(7),
     .prompts = {{12, "YUVARLAMA GENİŞLİĞİ   :", force_in::width, "mm"},
@@ -105,7 +105,7 @@ const screens::Calculation force{
     .location = screens::location(0x5E03, 0x0000),
 };
 
-const screens::Calculation entering_length{
+constinit const screens::Calculation entering_length{
     .name = "length entering the curl",
     .input_title = screens::title<"YUVARLAMAYA GİREN BOY">(7),
     .prompts = {{12, "TARAFSIZ EKSEN RADÜSÜ :", entering_in::neutral_radius, "mm"},

@@ -62,12 +62,12 @@ Ext punch_length(screens::Inputs in, float k) {
 Ext punch_length_free(screens::Inputs in) { return punch_length(in, 9.859601f); }
 Ext punch_length_guided(screens::Inputs in) { return punch_length(in, 19.719202f); }
 
-const std::vector<screens::Prompt> kClearancePrompts = {
+constexpr screens::List<screens::Prompt, 8> kClearancePrompts = {
     {11, "KESME MUKAVEMETİ (KG/MM²) :", clearance_in::shear_strength, "kg/mm²"},
     {12, "SAÇ KALINLIĞI             :", clearance_in::thickness, "mm"},
 };
 
-const std::vector<screens::Prompt> kPunchPrompts = {
+constexpr screens::List<screens::Prompt, 8> kPunchPrompts = {
     {11, "KESME KUVVETİ (KG)      :", punch_in::force, "kg"},
     {12, "ELASTİKİYET MODÜLÜ (21500 KG/MM²) :", punch_in::elastic_modulus, "kg/mm²"},
     {13, "ATALET MOMENTİ (MM4) :", punch_in::moment_of_inertia, "mm⁴"},
@@ -75,7 +75,7 @@ const std::vector<screens::Prompt> kPunchPrompts = {
 
 }  // namespace
 
-const screens::Menu menu{
+constinit const screens::Menu menu{
     .name = "cutting",
     .title = screens::title<24, "    KESME KALIPLARI">(5),
     .items =
@@ -84,7 +84,7 @@ const screens::Menu menu{
                 screens::Next::to(punch_menu), screens::Next::to(screens::Frame::MainMenu)},
 };
 
-const screens::Menu clearance_menu{
+constinit const screens::Menu clearance_menu{
     .name = "cutting clearance",
     .title = screens::title<24, "    KESME BOŞLUĞU">(5),
     .items = screens::items<27,
@@ -96,7 +96,7 @@ const screens::Menu clearance_menu{
                 screens::Next::to(menu)},
 };
 
-const screens::Menu punch_menu{
+constinit const screens::Menu punch_menu{
     .name = "punch length",
     .title = screens::title<16, "   ZIMBA BOYU">(5),
     .items = screens::items<27,
@@ -109,7 +109,7 @@ const screens::Menu punch_menu{
 
 // The cutting calculations report at 1A2B:03n0, as they always have; the
 // report shows these numbers.
-const screens::Calculation clearance_thin{
+constinit const screens::Calculation clearance_thin{
     .name = "cutting clearance, sheets up to 3 mm",
     .input_title = screens::title<"KESME BOŞLUĞU">(7),
     .prompts = kClearancePrompts,
@@ -119,7 +119,7 @@ const screens::Calculation clearance_thin{
     .location = screens::location(0x1A2B, 0x0310),
 };
 
-const screens::Calculation clearance_thick{
+constinit const screens::Calculation clearance_thick{
     .name = "cutting clearance, sheets above 3 mm",
     .input_title = screens::title<"KESME BOŞLUĞU">(7),
     .prompts = kClearancePrompts,
@@ -129,7 +129,7 @@ const screens::Calculation clearance_thick{
     .location = screens::location(0x1A2B, 0x0320),
 };
 
-const screens::Calculation cutting_force{
+constinit const screens::Calculation cutting_force{
     .name = "cutting and stripping force",
     .input_title = screens::title<19, "  KESME HESAPLARI">(7),
     .prompts = {{11, "SAÇ KALINLIĞI     :", force_in::thickness, "mm"},
@@ -151,7 +151,7 @@ const screens::Calculation cutting_force{
     .location = screens::location(0x1A2B, 0x0330),
 };
 
-const screens::Calculation punch_free{
+constinit const screens::Calculation punch_free{
     .name = "punch length, punch not in a bushing",
     .input_title = screens::title<15, " ZIMBA BOYU">(7),
     .prompts = kPunchPrompts,
@@ -161,7 +161,7 @@ const screens::Calculation punch_free{
     .location = screens::location(0x1A2B, 0x0340),
 };
 
-const screens::Calculation punch_guided{
+constinit const screens::Calculation punch_guided{
     .name = "punch length, punch in a bushing",
     .input_title = screens::title<"ZIMBA BOYU">(7),
     .prompts = kPunchPrompts,

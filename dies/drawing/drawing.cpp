@@ -65,7 +65,7 @@ Ext blank_diameter_of(screens::Inputs in) {
 
 }  // namespace
 
-const screens::Menu menu{
+constinit const screens::Menu menu{
     .name = "drawing",
     .title = screens::title<25, "     ÇEKME KALIPLARI">(4),
     .items = screens::items<20,
@@ -84,7 +84,7 @@ const screens::Menu menu{
                 screens::Next::to(screens::Frame::MainMenu)},
 };
 
-const screens::Calculation draws{
+constinit const screens::Calculation draws{
     .name = "number of draws",
     .input_title = screens::title<"ÇEKME SAYISI">(7),
     .prompts = {{11, "ÇEKİLECEK YÜKSEKLİK  :", draws_in::height, "mm"},
@@ -94,7 +94,7 @@ const screens::Calculation draws{
     .location = screens::location(0x3C01, 0x0000),
 };
 
-const screens::Calculation clearance{
+constinit const screens::Calculation clearance{
     .name = "drawing clearance",
     .input_title = screens::title<"ÇEKME BOŞLUĞU">(7),
     .prompts = {{12, "SAÇ KALINLIĞI :", clearance_in::thickness, "mm"}},
@@ -103,7 +103,7 @@ const screens::Calculation clearance{
     .location = screens::location(0x3C02, 0x0000),
 };
 
-const screens::Calculation blank_holder{
+constinit const screens::Calculation blank_holder{
     .name = "blank-holder force",
     .input_title = screens::title<"SAÇI TUTMA KUVVETİ">(7),
     .prompts = {{11, "PUL ÇAPI     (CM):", blank_holder_in::blank_diameter, "cm"},
@@ -116,7 +116,7 @@ const screens::Calculation blank_holder{
 
 // The long prompts leave the input screen at column 15; its result screen
 // stands at column 26 like every other.
-const screens::Calculation speed{
+constinit const screens::Calculation speed{
     .name = "drawing speed",
     .input_column = 15,
     .input_title = screens::title<"ÇEKME HIZI">(7),
@@ -128,7 +128,7 @@ const screens::Calculation speed{
     .location = screens::location(0x3C04, 0x0000),
 };
 
-const screens::Calculation blank_diameter{
+constinit const screens::Calculation blank_diameter{
     .name = "blank diameter",
     .input_title = screens::title<"İLKEL AÇILIM">(7),
     .prompts = {{11, "İSTENEN ÇAP       :", blank_in::diameter, "mm"},

@@ -56,7 +56,7 @@ Ext conical_force(screens::Inputs in) {
 
 }  // namespace
 
-const screens::Menu force_menu{
+constinit const screens::Menu force_menu{
     .name = "drawing force",
     .title = screens::title<17, "  ÇEKME KUVVETİ">(5),
     .items = screens::items<27,
@@ -69,7 +69,7 @@ const screens::Menu force_menu{
                 screens::Next::input(conical), screens::Next::to(menu)},
 };
 
-const screens::Calculation cylindrical{
+constinit const screens::Calculation cylindrical{
     .name = "drawing force, cylindrical",
     .input_title = screens::title<"ÇEKME KUVVETİ">(7),
     .prompts = {{11, "ZIMBA ÇAPI     :", cylindrical_in::punch_diameter, "mm"},
@@ -80,7 +80,7 @@ const screens::Calculation cylindrical{
     .location = screens::location(0x3C06, 0x0000),
 };
 
-const screens::Calculation rectangular{
+constinit const screens::Calculation rectangular{
     .name = "drawing force, rectangular",
     .input_title = screens::title<"ÇEKME KUVVETİ">(7),
     .prompts = {{11, "KISA KENAR     :", rectangular_in::short_side, "mm"},
@@ -94,7 +94,7 @@ const screens::Calculation rectangular{
     .location = screens::location(0x3C07, 0x0000),
 };
 
-const screens::Calculation conical{
+constinit const screens::Calculation conical{
     .name = "drawing force, conical",
     .input_title = screens::title<"ÇEKME KUVVETİ">(7),
     .prompts = {{11, "KÜÇÜK ÇAP      :", conical_in::small_diameter, "mm"},

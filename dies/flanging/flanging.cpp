@@ -26,14 +26,14 @@ Ext flanging_force(screens::Inputs in) {
 
 }  // namespace
 
-const screens::Menu menu{
+constinit const screens::Menu menu{
     .name = "flanging",
     .title = screens::title<"KENARLAMA KALIPLARI">(7),
     .items = screens::items<21, "KENARLAMA KUVVETİ", "A N A  M E N Ü">(10),
     .choices = {screens::Next::input(force), screens::Next::to(screens::Frame::MainMenu)},
 };
 
-const screens::Calculation force{
+constinit const screens::Calculation force{
     .name = "flanging force",
     .input_title = screens::title<"KENARLAMA KUVVETİ">(7),
     .prompts = {{12, "SAÇ KALINLIĞI           :", force_in::thickness, "mm"},

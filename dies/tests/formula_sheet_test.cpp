@@ -133,13 +133,6 @@ const Line kCurling[] = {
 
 const std::span<const Line> kFamilies[] = {kCutting, kBending, kDrawing, kFlanging, kCurling};
 
-screens::Formula value_of(const Calculation& calc, std::size_t value) {
-  std::size_t k = 0;
-  for (const screens::ResultLine& l : calc.result_box)
-    if (l.value && k++ == value) return l.value;
-  return nullptr;
-}
-
 // Typed values: most of a few digits, some tiny, some zero, some negative.
 float random_input(std::mt19937& gen) {
   switch (std::uniform_int_distribution<int>(0, 9)(gen)) {
@@ -156,7 +149,7 @@ TEST(FormulaSheet, EveryFormulaAgreesWithItsSheetToTheLastBit) {
     for (const Line& line : family) {
       const Calculation& calc = *line.calc;
       SCOPED_TRACE(::testing::Message() << calc.name << ", value " << line.value + 1);
-      const screens::Formula formula = value_of(calc, line.value);
+      const screens::Formula formula = calc.formula(line.value);
       ASSERT_NE(formula, nullptr);
       ASSERT_EQ(line.formula.arity, calc.prompts.size()) << "one letter for each prompt";
       int differ = 0;

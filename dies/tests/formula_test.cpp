@@ -25,13 +25,6 @@ using screens::Calculation;
 using screens::Num;
 using screens::Numbers;
 
-// The calculation's value-th value, from 0.
-screens::Formula formula_of(const Calculation& calc, std::size_t value = 0) {
-  for (const screens::ResultLine& l : calc.result_box)
-    if (l.value && value-- == 0) return l.value;
-  return nullptr;
-}
-
 // Writes the values in the order of the calculation's prompts.
 void enter(Numbers& n, const Calculation& calc, const std::vector<float>& values) {
   ASSERT_EQ(values.size(), calc.prompts.size()) << calc.name;
@@ -149,7 +142,7 @@ std::string evaluate(const Calculation& calc, const Numbers& n, int* error,
                      std::size_t value = 0) {
   *error = 0;
   try {
-    return format_number(formula_of(calc, value)(screens::Inputs{n}).to_single());
+    return format_number(calc.formula(value)(screens::Inputs{n}).to_single());
   } catch (const RunTimeError& e) {
     *error = e.number;
   }
@@ -159,7 +152,7 @@ std::string evaluate(const Calculation& calc, const Numbers& n, int* error,
 TEST(FormulaTest, WorkedExamplesAndFailures) {
   for (const Example& ex : kExamples) {
     SCOPED_TRACE(::testing::Message() << ex.calc->name << " #" << (&ex - kExamples));
-    ASSERT_NE(formula_of(*ex.calc, ex.value), nullptr);
+    ASSERT_NE(ex.calc->formula(ex.value), nullptr);
     Numbers n;
     enter(n, *ex.calc, ex.inputs);
     int error = 0;

@@ -145,6 +145,39 @@ TEST(PosixRecordFile, AppendsNeverTruncates) {
 #endif
 }
 
+TEST(RunRecord, AFileThatCannotBeOpenedIsOneLineInTheUsersLanguage) {
+  for (const bool turkish : {false, true}) {
+    RunRecord record;
+    std::string line;
+    EXPECT_FALSE(record.open("no-such-folder/r.txt", turkish, "1.0.0", LocalTime{}, line));
+    EXPECT_TRUE(line.starts_with(turkish ? "kalip: kayıt dosyası 'no-such-folder/r.txt' açılamıyor: "
+                                         : "kalip: cannot open the record file 'no-such-folder/r.txt': "))
+        << line;
+    EXPECT_TRUE(line.ends_with("\n"));
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_EQ(record.recorder(), nullptr);
+  }
+}
+
+TEST(RunRecord, AWrittenRecordLeavesTheStatusAsItIs) {
+  char dir[] = "kalip-run-record-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/r.txt";
+  {
+    RunRecord record;
+    std::string line;
+    ASSERT_TRUE(record.open(path, false, "1.0.0", LocalTime{}, line)) << line;
+    ASSERT_NE(record.recorder(), nullptr);
+    for (int status : {0, 1, 130, 71}) {
+      EXPECT_EQ(record.ended(status, line), status);
+      EXPECT_TRUE(line.empty());
+    }
+  }
+  EXPECT_FALSE(contents(path).empty());  // the run's heading
+  std::remove(path.c_str());
+  rmdir(dir);
+}
+
 #ifndef _WIN32
 TEST(PosixRecordFile, AFullDeviceFailsTheAppend) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";

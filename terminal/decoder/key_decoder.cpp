@@ -4,10 +4,6 @@
 
 namespace kalip {
 
-namespace {
-constexpr std::uint8_t kEsc = 27;
-}  // namespace
-
 void KeyDecoder::feed(const std::uint8_t* data, std::size_t n,
                       std::int64_t now_us, std::vector<InputEvent>& out) {
   if (deadline() != kNoDeadline && now_us >= deadline()) expire(now_us, out);

@@ -9,8 +9,6 @@ namespace {
 
 using namespace keyform;
 
-constexpr std::uint8_t kEsc = 27;
-
 // A character cut off at the end of the `n` bytes, or a byte that begins
 // none (from a terminal in another character set): typed, it is refused
 // like a character the code page lacks. Cut off, it waits for its end

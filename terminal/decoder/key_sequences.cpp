@@ -8,8 +8,6 @@ namespace {
 
 using namespace keyform;
 
-constexpr std::uint8_t kEsc = 27;
-
 bool parameter_byte(std::uint8_t c) { return c >= 0x20 && c <= 0x3F; }
 bool final_byte(std::uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 

@@ -1,12 +1,12 @@
 #include "terminal/decoder/key_strings.h"
 
 #include "terminal/model/cp857.h"
+#include "terminal/model/keys.h"
 
 namespace kalip {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kBel = 7;
 constexpr char32_t kDcs = 0x90, kSs3 = 0x8F, kSos = 0x98, kCsi = 0x9B,
                    kSt = 0x9C, kOsc = 0x9D, kPm = 0x9E, kApc = 0x9F;

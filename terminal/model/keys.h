@@ -8,6 +8,10 @@
 
 namespace kalip {
 
+// The Esc key's character, and the byte that begins a terminal's escape
+// sequences.
+inline constexpr std::uint8_t kEsc = 27;
+
 // A character key gives one code page 857 character (Enter 13, Backspace 8,
 // Tab 9, Esc 27, Ctrl+letter 1-26). An extended key gives none; `code` is
 // then its PC keyboard scan code (see `scan`).
@@ -17,8 +21,6 @@ struct Key {
 
   static constexpr Key ch(std::uint8_t c) { return Key{false, c}; }
   static constexpr Key ext(std::uint8_t s) { return Key{true, s}; }
-  bool is(std::uint8_t c) const { return !extended && code == c; }
-  bool is_ext(std::uint8_t s) const { return extended && code == s; }
   bool operator==(const Key&) const = default;
 };
 
@@ -81,7 +83,6 @@ class KeyQueue {
   bool full() const { return size_ == kCapacity; }
   std::size_t size() const { return size_; }
   Key pop();         // the queue must not be empty
-  const Key& front() const { return buf_[head_]; }
   void clear() { head_ = size_ = 0; }
 
  private:

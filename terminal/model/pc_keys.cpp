@@ -38,7 +38,7 @@ constexpr EditingKey kTabKey{ch(9), ext(scan::kShiftTab), kUnknownKey, ext(scan:
 // Ctrl+Backspace gives 127 on a PC keyboard.
 constexpr EditingKey kBackspaceKey{ch(8), ch(8), ch(127), ext(scan::kAltBackspace),
                                    ext(scan::kAltBackspace)};
-constexpr EditingKey kEscKey{ch(27), ch(27), ch(27), ext(scan::kAltEsc), ext(scan::kAltEsc)};
+constexpr EditingKey kEscKey{ch(kEsc), ch(kEsc), ch(kEsc), ext(scan::kAltEsc), ext(scan::kAltEsc)};
 
 InputEvent editing_key(const EditingKey& k, const Modifiers& m) {
   if (m.other) return kUnknownKey;

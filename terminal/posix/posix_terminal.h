@@ -46,8 +46,6 @@ class PosixTerminal : public Terminal, private InputSource {
   void beep() override;
   Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
 
-  bool keyboard_protocol() const { return protocol_.enabled(); }
-
  private:
   // The program must end: the terminal went away, or an ending signal.
   std::optional<ProgramEnd> ending() const;

@@ -206,7 +206,7 @@ void SignalHandling::arm(int out_fd, int modes_fd, const termios& modes, std::st
 
 void SignalHandling::arm_give_back(std::string_view request, int rows, int cols) {
   g.give_back_len = request.size() < sizeof g.give_back ? request.size() : 0;
-  if (g.give_back_len > 0) std::memcpy(g.give_back, request.data(), g.give_back_len);
+  if (g.give_back_len != 0) std::memcpy(g.give_back, request.data(), g.give_back_len);
   g.give_back_rows = rows;
   g.give_back_cols = cols;
 }

@@ -18,7 +18,6 @@ class ScreenHold {
 
   void take();     // the next frame repaints in full
   void release();  // no-op when not held
-  bool held() const { return held_; }
 
  private:
   Renderer& renderer_;
@@ -42,7 +41,6 @@ class KeyboardProtocol {
   void enable();  // the terminal speaks it: push, and again after a stop
   void push();    // when enabled and not pushed
   void pop();     // when pushed
-  bool enabled() const { return enabled_; }
   bool pushed() const { return pushed_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <climits>
 #include <system_error>
 
 #include "terminal/model/cp857.h"
@@ -275,17 +276,15 @@ void WindowsTerminal::flush_beep() {
   WriteConsoleW(buffer_, L"\a", 1, &done, nullptr);
 }
 
-bool WindowsTerminal::read_records(std::vector<InputEvent>& out, Wake& wake) {
+void WindowsTerminal::read(std::int64_t, std::vector<InputEvent>& out) {
   for (int n = g_breaks.exchange(0); n > 0; --n) out.push_back(InputEvent::of(Key::ext(scan::kCtrlBreak)));
   for (int n = g_ctrl_c.exchange(0); n > 0; --n) out.push_back(InputEvent::of(Key::ch(3)));
-  bool any = false;
   for (;;) {
     DWORD pending = 0;
-    if (!GetNumberOfConsoleInputEvents(in_, &pending) || pending == 0) return any;
+    if (!GetNumberOfConsoleInputEvents(in_, &pending) || pending == 0) return;
     INPUT_RECORD records[64];
     DWORD got = 0;
-    if (!ReadConsoleInputW(in_, records, 64, &got) || got == 0) return any;
-    any = true;
+    if (!ReadConsoleInputW(in_, records, 64, &got) || got == 0) return;
     for (DWORD i = 0; i < got; ++i) {
       const INPUT_RECORD& rec = records[i];
       if (rec.EventType == KEY_EVENT) {
@@ -294,17 +293,34 @@ bool WindowsTerminal::read_records(std::vector<InputEvent>& out, Wake& wake) {
                              static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState},
                             out);
       } else if (rec.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        if (refit()) wake.redraw = true;
+        resized_ = true;
       }
     }
   }
 }
 
-void WindowsTerminal::block(std::int64_t timeout_ms) {
+InputSource::Check WindowsTerminal::check() {
+  if (resized_) {
+    resized_ = false;
+    if (refit()) redraw_ = true;
+  }
+  if (!fits()) return Check::Stop;  // the notice is presented, then the pause
+  // Blinking cells change on the clock, whatever else happens.
+  const std::int64_t now = clock_.now_us();
+  if (shown_ && painted_ && windows::blink_on(now) != blink_shown_ && windows::blinks(*shown_))
+    write_rows(windows::blink_on(now));
+  return redraw_ ? Check::Return : Check::Go;
+}
+
+std::int64_t WindowsTerminal::deadline(std::int64_t now_us) const {
+  return shown_ && painted_ && windows::blinks(*shown_) ? windows::next_blink_switch(now_us) : kForever;
+}
+
+void WindowsTerminal::block(int ms) {
+  if (resized_) return;  // seen to at once
+  flush_beep();
   HANDLE handles[2] = {in_, g_wake};
-  const DWORD ms = timeout_ms < 0 ? INFINITE
-                   : timeout_ms > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(timeout_ms);
-  WaitForMultipleObjects(2, handles, FALSE, ms);
+  WaitForMultipleObjects(2, handles, FALSE, ms < 0 ? INFINITE : static_cast<DWORD>(ms));
 }
 
 Terminal::Wake WindowsTerminal::paused() {
@@ -312,17 +328,18 @@ Terminal::Wake WindowsTerminal::paused() {
   const std::int64_t start = clock_.now_us();
   std::vector<InputEvent> refused;
   for (;;) {
-    read_records(refused, wake);
+    read(clock_.now_us(), refused);
     for (const InputEvent& e : refused)
       if (e.kind == InputEvent::Kind::Key) beep();
     refused.clear();
-    if (refit()) wake.redraw = true;
+    resized_ = false;
+    refit();
     if (fits()) {
       wake.redraw = true;
       break;
     }
     if (!notice_shown_) draw_notice();
-    flush_beep();
+    // A console need not report a change of its window: looked at now and then.
     block(kSizeLookMs);
   }
   wake.paused_us = clock_.now_us() - start;
@@ -331,24 +348,11 @@ Terminal::Wake WindowsTerminal::paused() {
 
 Terminal::Wake WindowsTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
   if (!fits()) return paused();
+  pump_.wait(deadline_us, out);
   Wake wake;
-  for (;;) {
-    read_records(out, wake);
-    if (!fits()) return wake;  // the notice is presented, then the pause
-    const std::int64_t now = clock_.now_us();
-    // Blinking cells change on the clock, whatever else happens.
-    const bool blinking = shown_ && painted_ && windows::blinks(*shown_);
-    if (blinking && windows::blink_on(now) != blink_shown_) write_rows(windows::blink_on(now));
-    const bool past = deadline_us != kForever && now >= deadline_us;
-    if (past || wake.redraw || !out.empty()) return wake;
-    flush_beep();
-    std::int64_t target = deadline_us;
-    if (blinking) {
-      const std::int64_t sw = windows::next_blink_switch(now);
-      if (target == kForever || sw < target) target = sw;
-    }
-    block(target == kForever ? -1 : (target - now + 999) / 1000);
-  }
+  wake.redraw = redraw_;
+  redraw_ = false;
+  return wake;
 }
 
 }  // namespace kalip

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "terminal/model/beep_gate.h"
+#include "terminal/model/input_pump.h"
 #include "terminal/model/terminal.h"
 #include "terminal/windows/console_cells.h"
 
@@ -23,7 +24,7 @@ class WindowsClock : public Clock {
   LocalTime local_now() override;
 };
 
-class WindowsTerminal : public Terminal {
+class WindowsTerminal : public Terminal, private InputSource {
  public:
   // Both standard input and standard output are a console.
   static bool standard_streams_are_console();
@@ -51,10 +52,12 @@ class WindowsTerminal : public Terminal {
   void draw_notice();
   void write_rows(bool blink_now);
   void show_cursor(const Screen& screen);
-  // Reads every pending record; false when there were none.
-  bool read_records(std::vector<InputEvent>& out, Wake& wake);
-  // Waits up to `timeout_ms` (-1: no limit) for input or Ctrl+Break.
-  void block(std::int64_t timeout_ms);
+  // The input as the pump drives it: the window's size and the blink
+  // looked at, the records read, a wait on the input handle.
+  Check check() override;
+  void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
+  std::int64_t deadline(std::int64_t now_us) const override;
+  void block(int ms) override;
   Wake paused();
   void flush_beep();
 
@@ -74,6 +77,9 @@ class WindowsTerminal : public Terminal {
   int cursor_row_ = -1, cursor_col_ = -1, cursor_size_ = -1;
   bool cursor_on_ = true;
   BeepGate beep_;
+  bool resized_ = false;  // the console reported a change of its buffer
+  bool redraw_ = false;   // what it shows was lost: present again
+  InputPump pump_{*this, clock_};
 };
 
 }  // namespace kalip
