@@ -156,7 +156,7 @@ TEST_F(ConsoleTest, DroppingTypedAheadKeysDropsThoseWaitingForRoomToo) {
   console.wait_new_key();
   EXPECT_EQ(clock.now, start + 2'000);
   ASSERT_EQ(console.queue().size(), 1u);
-  EXPECT_EQ(console.queue().front(), Key::ch('n'));
+  EXPECT_EQ(console.queue().pop(), Key::ch('n'));
 }
 
 TEST_F(ConsoleTest, PresentsBeforeEveryWait) {

@@ -316,11 +316,12 @@ std::int64_t WindowsTerminal::deadline(std::int64_t now_us) const {
   return shown_ && painted_ && windows::blinks(*shown_) ? windows::next_blink_switch(now_us) : kForever;
 }
 
-void WindowsTerminal::block(int ms) {
+void WindowsTerminal::block(int ms, bool input) {
   if (resized_) return;  // seen to at once
   flush_beep();
-  HANDLE handles[2] = {in_, g_wake};
-  WaitForMultipleObjects(2, handles, FALSE, ms < 0 ? INFINITE : static_cast<DWORD>(ms));
+  // Without room for more keys, the console's input does not end the wait.
+  HANDLE handles[2] = {g_wake, in_};
+  WaitForMultipleObjects(input ? 2 : 1, handles, FALSE, ms < 0 ? INFINITE : static_cast<DWORD>(ms));
 }
 
 Terminal::Wake WindowsTerminal::paused() {
@@ -340,7 +341,7 @@ Terminal::Wake WindowsTerminal::paused() {
     }
     if (!notice_shown_) draw_notice();
     // A console need not report a change of its window: looked at now and then.
-    block(kSizeLookMs);
+    block(kSizeLookMs, true);
   }
   wake.paused_us = clock_.now_us() - start;
   return wake;

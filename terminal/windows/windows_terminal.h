@@ -57,7 +57,7 @@ class WindowsTerminal : public Terminal, private InputSource {
   Check check() override;
   void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
   std::int64_t deadline(std::int64_t now_us) const override;
-  void block(int ms) override;
+  void block(int ms, bool input) override;
   Wake paused();
   void flush_beep();
 
