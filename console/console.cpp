@@ -22,22 +22,35 @@ std::int64_t Console::wait_deadline(std::int64_t now_us, int seconds) {
   return tick_time(first + wait_ticks(seconds));
 }
 
-bool Console::take(std::vector<InputEvent>& events, bool* new_key) {
-  bool any = false;
-  for (const InputEvent& e : events) {
-    any = true;
-    if (e.kind == InputEvent::Kind::Key) {
-      if (!queue_.push(e.key))
-        terminal_.beep();
-      else if (new_key)
-        *new_key = true;
-    }
+bool Console::take(bool* new_key) {
+  std::size_t i = 0;
+  for (; i < events_.size(); ++i) {
+    const InputEvent& e = events_[i];
+    if (e.kind != InputEvent::Kind::Key) continue;
+    if (queue_.full()) break;
+    queue_.push(e.key);
+    if (new_key && i >= fresh_from_) *new_key = true;
   }
-  events.clear();
+  const bool any = events_.size() > fresh_from_;
+  // Key-downs among what is left are no keys: only a timed wait sees them.
+  std::size_t kept = 0;
+  for (std::size_t j = i; j < events_.size(); ++j)
+    if (events_[j].kind == InputEvent::Kind::Key) events_[kept++] = events_[j];
+  events_.resize(kept);
+  fresh_from_ = events_.size();
   return any;
 }
 
+void Console::drop_typed_ahead() {
+  queue_.clear();
+  events_.clear();
+  fresh_from_ = 0;
+}
+
 std::int64_t Console::wait(std::int64_t deadline_us) {
+  // Keys held back go first where the queue has room again; the terminal
+  // is asked for more only when none is held back.
+  take();
   Terminal::Wake wake = terminal_.wait_input(deadline_us, events_);
   if (wake.end) throw *wake.end;
   if (wake.redraw) present();
@@ -46,7 +59,7 @@ std::int64_t Console::wait(std::int64_t deadline_us) {
 
 void Console::take_pending() {
   wait(clock_.now_us() - 1);
-  take(events_);
+  take();
 }
 
 Key Console::read_key() {
@@ -54,7 +67,7 @@ Key Console::read_key() {
   while (queue_.empty()) {
     present();
     wait(Terminal::kForever);
-    take(events_);
+    take();
   }
   return queue_.pop();
 }
@@ -82,7 +95,7 @@ void Console::timed_wait(int seconds) {
   std::int64_t deadline = wait_deadline(clock_.now_us(), seconds);
   while (clock_.now_us() < deadline) {
     deadline += wait(deadline);  // a pause stops the count
-    if (take(events_)) return;
+    if (take()) return;
   }
 }
 
@@ -91,16 +104,18 @@ void Console::pause_us(std::int64_t us) {
   std::int64_t deadline = clock_.now_us() + us;
   while (clock_.now_us() < deadline) {
     deadline += wait(deadline);
-    take(events_);
+    take();
   }
 }
 
 void Console::wait_new_key() {
   present();
   bool got = false;
-  while (!got) {
+  for (;;) {
+    take();  // keys held back are none of them new
+    if (got || queue_.full()) return;
     wait(Terminal::kForever);
-    take(events_, &got);
+    take(&got);
   }
 }
 

@@ -44,8 +44,12 @@ class Console {
   void pause_us(std::int64_t us);
   // Takes whatever input is pending into the queue, without waiting.
   void take_pending();
+  // Throws away the keys typed ahead: the queue and those waiting for room
+  // in it (what the terminal has not been read of yet comes as new keys).
+  void drop_typed_ahead();
   // Waits until a new key enters the queue (a key-down event alone does not
-  // count), and leaves it there.
+  // count), and leaves it there. With the queue full it returns at once:
+  // no key could enter it.
   void wait_new_key();
 
   // The tick arithmetic of the timed wait, for tests: the number of ticks
@@ -58,14 +62,17 @@ class Console {
   // ends the program when it says so. Returns how long the terminal stood
   // still (it could not show the screen), by which timed waits are longer.
   std::int64_t wait(std::int64_t deadline_us);
-  // Moves events into the queue; tells whether any key or key-down came.
-  bool take(std::vector<InputEvent>& events, bool* new_key = nullptr);
+  // Moves events into the queue as far as it has room; the keys beyond
+  // stay in `events_`, in order, and the terminal reads nothing more until
+  // they are in. Tells whether any key or key-down came with the last wait.
+  bool take(bool* new_key = nullptr);
 
   Terminal& terminal_;
   Clock& clock_;
   Screen screen_;
   KeyQueue queue_;
   std::vector<InputEvent> events_;
+  std::size_t fresh_from_ = 0;  // events_ from here on came with the last wait
 };
 
 }  // namespace kalip

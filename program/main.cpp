@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
     std::fputs("kalip: not enough memory to start (the stack is limited)\n", stderr);
     return kNoResource;
   }
+  if (!kalip::posix::reserve_heap()) {
+    std::fputs("kalip: not enough memory to start\n", stderr);
+    return kNoResource;
+  }
   const bool turkish =
       kalip::program::language_from_environment() == kalip::program::Language::Turkish;
   kalip::SystemClock clock;

@@ -49,7 +49,7 @@ void end_after_error(Console& console, int status) {
   s.tty_text("Hit any key to return to system");
   console.pause_us(kReportPauseUs);
   console.take_pending();
-  console.queue().clear();
+  console.drop_typed_ahead();
   console.wait_new_key();
   s.tty_cr();
   s.tty_lf();

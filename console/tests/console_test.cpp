@@ -112,11 +112,51 @@ TEST_F(ConsoleTest, KeyPollNeverWaitsAndTakesTheKey) {
   EXPECT_EQ(console.key_poll(), "");
 }
 
-TEST_F(ConsoleTest, QueueIsBoundedAndBeepsWhenFull) {
-  for (std::size_t i = 0; i < KeyQueue::kCapacity + 5; ++i) term.keys("x");
+// Keys typed ahead beyond the queue's room are not lost: the terminal reads
+// no more until the queue has room again (its own buffer holds the rest).
+TEST_F(ConsoleTest, KeysBeyondAFullQueueWaitForRoomAndNoneIsLost) {
+  const std::size_t n = KeyQueue::kCapacity + 500;
+  for (std::size_t i = 0; i < n; ++i) term.key(Key::ch(static_cast<std::uint8_t>('0' + i % 10)));
   console.take_pending();
   EXPECT_EQ(console.queue().size(), KeyQueue::kCapacity);
-  EXPECT_EQ(term.beeps, 5);
+  // A later key stays in the terminal until the ones before it are in.
+  term.keys("z");
+  console.take_pending();
+  EXPECT_EQ(term.script_size(), 1u);
+  for (std::size_t i = 0; i < n; ++i) {
+    ASSERT_EQ(console.read_key(), Key::ch(static_cast<std::uint8_t>('0' + i % 10))) << i;
+    ASSERT_LE(console.queue().size(), KeyQueue::kCapacity);
+  }
+  EXPECT_EQ(console.read_key(), Key::ch('z'));
+  EXPECT_EQ(term.beeps, 0);
+}
+
+// With the queue full, waits pass their time without taking more; a wait
+// for a new key does not wait for one that could not enter.
+TEST_F(ConsoleTest, WaitsWithAFullQueueTakeNothingMore) {
+  for (std::size_t i = 0; i < KeyQueue::kCapacity + 1; ++i) term.keys("x");
+  console.take_pending();
+  const std::int64_t start = t0();
+  term.keys("y", start + 100);
+  console.pause_us(500'000);
+  EXPECT_EQ(clock.now, start + 500'000);
+  EXPECT_EQ(term.script_size(), 1u);
+  console.wait_new_key();
+  EXPECT_EQ(clock.now, start + 500'000);
+}
+
+// As after a run-time error report: what was typed ahead, also beyond the
+// queue's room, is thrown away, and the next key typed ends the wait.
+TEST_F(ConsoleTest, DroppingTypedAheadKeysDropsThoseWaitingForRoomToo) {
+  for (std::size_t i = 0; i < KeyQueue::kCapacity + 300; ++i) term.keys("x");
+  console.take_pending();
+  console.drop_typed_ahead();
+  const std::int64_t start = t0();
+  term.keys("n", start + 2'000);
+  console.wait_new_key();
+  EXPECT_EQ(clock.now, start + 2'000);
+  ASSERT_EQ(console.queue().size(), 1u);
+  EXPECT_EQ(console.queue().pop(), Key::ch('n'));
 }
 
 TEST_F(ConsoleTest, PresentsBeforeEveryWait) {

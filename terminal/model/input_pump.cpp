@@ -11,23 +11,24 @@ int InputPump::timeout_ms(std::int64_t target_us, std::int64_t now_us) {
 }
 
 InputSource::Check InputPump::wait(std::int64_t deadline_us, std::vector<InputEvent>& out) {
+  const std::size_t held = out.size();
   for (;;) {
     const InputSource::Check check = source_.check();
     if (check == InputSource::Check::Stop) return check;
     const std::int64_t now = clock_.now_us();
-    source_.read(now, out);
+    if (held == 0) source_.read(now, out);
     source_.expire(now, out);
     // Past the deadline, what is there is taken whatever else came: a wait
     // that begins after this one must not see those keys as new.
     const bool past = deadline_us != Terminal::kForever && now >= deadline_us;
-    if (past || check == InputSource::Check::Return || !out.empty()) return check;
+    if (past || check == InputSource::Check::Return || out.size() > held) return check;
 
     std::int64_t target = deadline_us;
     const std::int64_t own = source_.deadline(now);
     if (own != Terminal::kForever && (target == Terminal::kForever || own < target)) target = own;
     const int ms = timeout_ms(target, now);
     // A target already reached is looked at again at once.
-    if (ms != 0) source_.block(ms);
+    if (ms != 0) source_.block(ms, held == 0);
   }
 }
 

@@ -43,10 +43,11 @@ class InputSource {
     (void)now_us;
     return Terminal::kForever;
   }
-  // Blocks until input may be there, `ms` milliseconds have passed (-1: no
-  // limit) or something the back end must see to came (a signal). Never
-  // called with 0.
-  virtual void block(int ms) = 0;
+  // Blocks until input may be there (only with `input`: without, the
+  // caller has no room for more), `ms` milliseconds have passed (-1: no
+  // limit) or something the back end must see to came (a signal, the
+  // terminal's end). Never called with 0.
+  virtual void block(int ms, bool input) = 0;
 };
 
 class InputPump {
@@ -56,7 +57,10 @@ class InputPump {
   // Waits until keys have come, `deadline_us` (monotonic microseconds,
   // Terminal::kForever for none) has passed, or the source's check ends the
   // wait, and appends the keys to `out`. A deadline already past takes what
-  // is there, without waiting. Returns the last check.
+  // is there, without waiting. Returns the last check. Events already in
+  // `out` are keys the caller has no room for yet: no more input is read
+  // meanwhile (the back end's own buffer holds it, so nothing typed is
+  // lost), and the wait ends at the deadline or by the check.
   InputSource::Check wait(std::int64_t deadline_us, std::vector<InputEvent>& out);
 
   // The block's limit from `now_us` to `target_us`: whole milliseconds

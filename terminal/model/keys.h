@@ -80,6 +80,7 @@ class KeyQueue {
   static constexpr std::size_t kCapacity = 1024;
   bool push(Key k);  // false when full (the key is dropped)
   bool empty() const { return size_ == 0; }
+  bool full() const { return size_ == kCapacity; }
   std::size_t size() const { return size_; }
   Key pop();         // the queue must not be empty
   void clear() { head_ = size_ = 0; }

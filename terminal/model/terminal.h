@@ -49,6 +49,9 @@ class Terminal {
   // kForever for none) passes, and appends the decoded events to `out`.
   // A deadline already past only takes what is pending, without waiting.
   // May return early with nothing (a signal was handled); callers loop.
+  // Events already in `out` are keys the caller has no room for yet: then
+  // no more input is read (the terminal's own buffer holds it, so nothing
+  // typed is lost), and the wait ends at the deadline or for a signal.
   virtual Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) = 0;
 };
 

@@ -186,15 +186,18 @@ void PosixTerminal::expire(std::int64_t now_us, std::vector<InputEvent>& out) {
   decoder_.expire(now_us, out);  // a lone Esc whose time is up
 }
 
-void PosixTerminal::block(int ms) {
+void PosixTerminal::block(int ms, bool input) {
   flush_beep();
   blocked_ = true;
-  pollfd f[2] = {{fds_.in(), POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
+  // Not woken by input, the terminal is still watched for its end.
+  pollfd f[2] = {{fds_.in(), static_cast<short>(input ? POLLIN : 0), 0},
+                 {signals_.wake_fd(), POLLIN, 0}};
   if (::poll(f, 2, ms) < 0) {
     if (errno == EINTR) return;
     throw std::system_error(errno, std::generic_category(), "poll");
   }
   if (f[1].revents & POLLIN) signals_.drain();
+  if (!input && posix::hung_up(f[0].revents)) out_.mark_gone();
 }
 
 Terminal::Wake PosixTerminal::paused() {
@@ -224,10 +227,19 @@ Terminal::Wake PosixTerminal::paused() {
 Terminal::Wake PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
   // The screen does not fit: the program stands still behind the notice.
   if (!size_.fits() && !ending()) return paused();
-  out.insert(out.end(), early_.begin(), early_.end());
-  early_.clear();
   redraw_ = false;
-  pump_.wait(deadline_us, out);
+  if (early_.empty()) {
+    pump_.wait(deadline_us, out);
+  } else {
+    // Keys typed while the terminal was being asked are this wait's, with
+    // what is there besides (the pump takes keys already in `out` for
+    // keys the caller has no room for).
+    std::vector<InputEvent> more;
+    if (out.empty()) pump_.wait(clock_.now_us() - 1, more);
+    out.insert(out.end(), early_.begin(), early_.end());
+    out.insert(out.end(), more.begin(), more.end());
+    early_.clear();
+  }
   Wake wake;
   wake.redraw = redraw_;
   wake.end = ending();

@@ -72,7 +72,7 @@ class PosixTerminal : public Terminal, private InputSource {
   void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
   void expire(std::int64_t now_us, std::vector<InputEvent>& out) override;
   std::int64_t deadline(std::int64_t now_us) const override;
-  void block(int ms) override;
+  void block(int ms, bool input) override;
 
   Clock& clock_;
   Renderer renderer_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace kalip::posix {
 
@@ -29,6 +30,15 @@ void on_fault(int) { siglongjmp(g_no_room, 1); }
 }
 
 }  // namespace
+
+bool reserve_heap(std::size_t bytes) {
+  // Through a volatile pointer: a call to malloc and one to free with
+  // nothing between them may otherwise be left out altogether.
+  void* volatile p = std::malloc(bytes);
+  if (p == nullptr) return false;
+  std::free(p);
+  return true;
+}
 
 bool reserve_stack(std::size_t bytes) {
   rlimit limit{};

@@ -44,6 +44,13 @@ void FakeTerminal::present(const Screen& screen) {
 Terminal::Wake FakeTerminal::wait_input(std::int64_t deadline, std::vector<InputEvent>& out) {
   bool blocking = deadline == kForever || deadline > clock_.now;
   if (blocking) ++waits;
+  // The caller has no room yet: nothing arrives, the time passes.
+  if (!out.empty()) {
+    if (!blocking) return {};
+    if (deadline == kForever) throw ScriptExhausted{};
+    clock_.now = deadline;
+    return {};
+  }
   // Everything already due arrives now.
   auto due = [&](const Scripted& s) { return s.at <= clock_.now; };
   if (!script_.empty() && !due(script_.front()) && blocking &&

@@ -121,8 +121,14 @@ std::int64_t WebTerminal::deadline(std::int64_t) const {
   return held == KeyDecoder::kNoDeadline ? kForever : held;
 }
 
-void WebTerminal::block(int ms) {
+void WebTerminal::block(int ms, bool input) {
   flush_beep();
+  // The page's wait ends at once while it holds keys: with no room for
+  // them, only the time passes (in steps, to stay responsive).
+  if (!input) {
+    emscripten_sleep(static_cast<unsigned>(ms < 0 || ms > 50 ? 50 : ms));
+    return;
+  }
   host_wait(ms);
 }
 

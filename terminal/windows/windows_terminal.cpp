@@ -321,15 +321,16 @@ std::int64_t WindowsTerminal::deadline(std::int64_t now_us) const {
   return shown_ && painted_ && windows::blinks(*shown_) ? windows::next_blink_switch(now_us) : kForever;
 }
 
-void WindowsTerminal::block(int ms) {
+void WindowsTerminal::block(int ms, bool input) {
   if (redraw_ || !fits()) return;  // the next check ends the wait
-  wait_handles(ms < 0 ? INFINITE : static_cast<DWORD>(ms));
+  wait_handles(ms < 0 ? INFINITE : static_cast<DWORD>(ms), input);
 }
 
-void WindowsTerminal::wait_handles(unsigned long ms) {
+void WindowsTerminal::wait_handles(unsigned long ms, bool input) {
   flush_beep();
-  HANDLE handles[2] = {in_, g_wake};
-  WaitForMultipleObjects(2, handles, FALSE, ms);
+  // Without room for more keys, the console's input does not end the wait.
+  HANDLE handles[2] = {g_wake, in_};
+  WaitForMultipleObjects(input ? 2 : 1, handles, FALSE, ms);
 }
 
 Terminal::Wake WindowsTerminal::paused() {
@@ -349,7 +350,7 @@ Terminal::Wake WindowsTerminal::paused() {
     }
     if (!notice_shown_) draw_notice();
     // Looked at now and then: see above.
-    wait_handles(kSizeLookMs);
+    wait_handles(kSizeLookMs, true);
   }
   wake.paused_us = clock_.now_us() - start;
   return wake;

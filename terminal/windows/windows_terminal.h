@@ -57,9 +57,9 @@ class WindowsTerminal : public Terminal, private InputSource {
   Check check() override;
   void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
   std::int64_t deadline(std::int64_t now_us) const override;
-  void block(int ms) override;
+  void block(int ms, bool input) override;
   // Waits up to `ms` (INFINITE: no limit) for input or a break.
-  void wait_handles(unsigned long ms);
+  void wait_handles(unsigned long ms, bool input);
   // Every pending record: keys to `out`, a change of the buffer noted.
   void read_records(std::vector<InputEvent>& out);
   Wake paused();

@@ -159,6 +159,32 @@ TEST(PasteFlood, PrintableTextAtThePromptIsShownAsGlyphsOnly) {
   EXPECT_TRUE(restored(s));
 }
 
+// Keys typed ahead beyond the program's key queue (1,024 keys) wait in the
+// terminal until the queue has room: none is lost, and the memory the
+// program takes does not grow with the paste (measured from the second
+// prompt on, once the first paste has grown what grows once).
+TEST(PasteBeyondTheQueue, LosesNoKeyAndKeepsItsMemory) {
+  Session s(options());
+  ASSERT_TRUE(reach_clearance_input(s));
+  ASSERT_TRUE(s.send(std::string(2500, '\b') + "36\r", 120000));
+  ASSERT_TRUE(s.wait_text(12, kThicknessPrompt, 26, 60000)) << pty::dump(s);
+  EXPECT_EQ(s.text_at(11, 26 + 27, 4), "36  ") << pty::dump(s);
+  const long rss_before = s.peak_rss_kb();
+  ASSERT_TRUE(s.send(std::string(200000, '\b') + "2\r", 120000));
+  ASSERT_TRUE(s.wait_text(11, " .06 ", 45, 60000)) << pty::dump(s);
+  // A held key takes a few bytes: 200,000 of them would be 600 kB more.
+  // Under AddressSanitizer freed memory is kept a while, so the peak grows
+  // with what the run frees and says nothing of what it holds.
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(s.peak_rss_kb() - rss_before, 256) << "kB more at the peak";
+#else
+  (void)rss_before;
+#endif
+  s.signal(SIGTERM);
+  ASSERT_TRUE(s.wait_exit(kLong));
+  EXPECT_TRUE(restored(s));
+}
+
 TEST(ResizeStorm, HundredsOfSizesEndWithTheWholeScreenRight) {
   Session s(options());
   ASSERT_TRUE(reach_main_menu(s));

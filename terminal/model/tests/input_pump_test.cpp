@@ -37,6 +37,7 @@ class ScriptedSource : public InputSource {
   // A key held back until this time (a lone Esc), given by expire.
   std::optional<std::int64_t> held;
   std::vector<int> blocks;  // the limit of each block
+  std::vector<bool> blocks_for_input;  // whether input ended each block
   int reads = 0;
 
   Check check() override {
@@ -61,12 +62,13 @@ class ScriptedSource : public InputSource {
     }
   }
   std::int64_t deadline(std::int64_t) const override { return held ? *held : Terminal::kForever; }
-  void block(int ms) override {
+  void block(int ms, bool input_wakes) override {
+    blocks_for_input.push_back(input_wakes);
     ASSERT_NE(ms, 0);
     blocks.push_back(ms);
     if (blocks.size() > 100) throw std::runtime_error("the pump does not stop blocking");
     std::int64_t wake = ms < 0 ? INT64_MAX : clock_.now + ms * kMs;
-    if (!input.empty()) wake = std::min(wake, input.front().at_us);
+    if (input_wakes && !input.empty()) wake = std::min(wake, input.front().at_us);
     if (!signals.empty()) {
       wake = std::min(wake, signals.front());
       signals.pop_front();
@@ -94,6 +96,29 @@ TEST(InputPump, KeysAlreadyThereComeWithoutBlocking) {
   EXPECT_EQ(p.wait(Terminal::kForever), Check::Go);
   EXPECT_EQ(p.out, (std::vector{key('1'), key('2')}));
   EXPECT_TRUE(p.source.blocks.empty());
+}
+
+// Keys the caller has no room for are still in `out`: the pump reads no
+// more, input does not end its blocks, and the wait lasts to its deadline;
+// a lone Esc whose time is up still comes.
+TEST(InputPump, WithKeysHeldForTheCallerNothingMoreIsRead) {
+  Pump p;
+  p.out = {key('x')};
+  p.source.input = {{p.in(1 * kMs), key('a')}};
+  const std::int64_t deadline = p.in(20 * kMs);
+  p.wait(deadline);
+  EXPECT_EQ(p.clock.now, deadline);
+  EXPECT_EQ(p.out, std::vector{key('x')});
+  EXPECT_EQ(p.source.reads, 0);
+  EXPECT_EQ(p.source.blocks_for_input, std::vector{false});
+  ASSERT_EQ(p.source.input.size(), 1u);
+  p.source.held = p.in(5 * kMs);
+  p.wait(Terminal::kForever);
+  EXPECT_EQ(p.out, (std::vector{key('x'), key(27)}));
+  // With room again, what waited is read.
+  p.out.clear();
+  p.wait(Terminal::kForever);
+  EXPECT_EQ(p.out, std::vector{key('a')});
 }
 
 TEST(InputPump, BlocksUntilAKeyComes) {
