@@ -17,10 +17,21 @@ bool c1_string(std::uint8_t c) { return c == 0x90 || c == 0x98 || c == 0x9D || c
 // The input with the bodies of terminal strings left out: from ESC and one
 // of "]P X^_", or from an 8-bit introducer after an ASCII byte (so that it
 // is no part of a character), up to the first BEL, ESC or 0x9C. Where the
-// decoder ends a string later, more is kept here, never less.
+// decoder ends a string later, more is kept here, never less; the same
+// where an X10 mouse report takes bytes that would otherwise open one.
 std::vector<std::uint8_t> without_strings(const std::uint8_t* in, std::size_t size) {
   std::vector<std::uint8_t> kept;
   for (std::size_t i = 0; i < size; ++i) {
+    // An X10 mouse report's three bytes may be an ESC or an introducer:
+    // they open no string, and what follows them is decoded afresh.
+    const bool mouse = (in[i] == 27 && i + 2 < size && in[i + 1] == '[' && in[i + 2] == 'M') ||
+                       (in[i] == 0x9B && i + 1 < size && in[i + 1] == 'M');
+    if (mouse) {
+      const std::size_t end = std::min(size, i + (in[i] == 27 ? 3 : 2) + 3);
+      kept.insert(kept.end(), in + i, in + end);
+      i = end - 1;
+      continue;
+    }
     const bool seven = in[i] == 27 && i + 1 < size && opens_string(in[i + 1]);
     const bool eight = c1_string(in[i]) && (i == 0 || in[i - 1] < 0x80);
     if (!seven && !eight) {

@@ -82,8 +82,13 @@ class PasteFlood : public ::testing::TestWithParam<FloodCase> {};
 TEST_P(PasteFlood, SurvivesAMegabyteOfRandomBytes) {
   // When the flood ends the program, the bytes still on their way reach a
   // terminal it has handed back, whose Ctrl+C, Ctrl+\ and Ctrl+Z are
-  // signals again: they must not end or stop it on its way out.
-  Session s(options());
+  // signals again: they must not end or stop it on its way out. That
+  // terminal starts with echo off, so what the screen shows at the end is
+  // what the program left there, not the line discipline's echo of the
+  // rest of the flood.
+  pty::Options o = options();
+  o.echo = false;
+  Session s(o);
   if (GetParam().at_prompt)
     ASSERT_TRUE(reach_clearance_input(s));
   else

@@ -114,6 +114,12 @@ Session::Session(Options options) : opt_(std::move(options)), rows_(opt_.rows), 
   if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) fail("openpty");
   set_cloexec_nonblock(master_, true);
   set_cloexec_nonblock(slave_, false);
+  if (!opt_.echo) {
+    termios t{};
+    if (::tcgetattr(slave_, &t) != 0) fail("tcgetattr");
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    if (::tcsetattr(slave_, TCSANOW, &t) != 0) fail("tcsetattr");
+  }
   if (::tcgetattr(slave_, &initial_) != 0) fail("tcgetattr");
 
   if (opt_.on_other_terminal != Options::Stream::Neither) {

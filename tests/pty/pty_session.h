@@ -67,6 +67,10 @@ struct Options {
   bool obeys_size_requests = false;
   int resize_delay_ms = 30;
   bool stdin_tty = true;            // false: standard input is /dev/null
+  // false: the terminal starts with echo off (stty -echo), so once the
+  // program has given it back, keys still arriving are not echoed onto
+  // the screen the program left
+  bool echo = true;
   // false: a session of its own without a controlling terminal, the
   // terminal only on the standard streams (no SIGWINCH reaches it)
   bool controlling_terminal = true;
