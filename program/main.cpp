@@ -12,17 +12,14 @@
 #include <unistd.h>
 
 #include "terminal/model/run_time_error.h"
-#include "console/console.h"
 #include "terminal/posix/environment.h"
 #include "terminal/posix/posix_terminal.h"
 #include "terminal/posix/stack.h"
 #include "terminal/posix/terminal_type.h"
-#include "dies/main_menu.h"
 #include "program/arguments.h"
 #include "program/record_file.h"
+#include "program/run_screens.h"
 #include "shell/ending.h"
-#include "shell/loop.h"
-#include "screens/screens.h"
 
 namespace {
 
@@ -104,11 +101,7 @@ int main(int argc, char** argv) {
   }
   std::set_new_handler(nullptr);
   try {
-    kalip::Console console(*terminal, clock);
-    kalip::screens::Numbers numbers;
-    kalip::shell::run(console, numbers, kalip::dies::main_menu(),
-                      kalip::screens::Next::to(kalip::screens::Frame::Opening),
-                      record.recorder());
+    kalip::program::run_screens(*terminal, clock, record);
   } catch (...) {
     const kalip::shell::Ending end = kalip::shell::current_ending();
     terminal.reset();

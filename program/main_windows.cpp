@@ -10,13 +10,10 @@
 #include <optional>
 #include <system_error>
 
-#include "console/console.h"
-#include "dies/main_menu.h"
 #include "program/arguments.h"
 #include "program/record_file.h"
-#include "screens/screens.h"
+#include "program/run_screens.h"
 #include "shell/ending.h"
-#include "shell/loop.h"
 #include "terminal/model/run_time_error.h"
 #include "terminal/windows/windows_terminal.h"
 
@@ -91,11 +88,7 @@ int main(int argc, char** argv) {
   }
   std::set_new_handler(nullptr);
   try {
-    kalip::Console console(*terminal, clock);
-    kalip::screens::Numbers numbers;
-    kalip::shell::run(console, numbers, kalip::dies::main_menu(),
-                      kalip::screens::Next::to(kalip::screens::Frame::Opening),
-                      record.recorder());
+    kalip::program::run_screens(*terminal, clock, record);
   } catch (...) {
     const kalip::shell::Ending end = kalip::shell::current_ending();
     terminal.reset();

@@ -23,6 +23,7 @@
 #include "terminal/model/cp857.h"
 #include "terminal/model/run_time_error.h"
 #include "terminal/testing/fake_terminal.h"
+#include "tests/steps.h"
 
 namespace {
 
@@ -31,32 +32,9 @@ using kalip::Key;
 using kalip::Screen;
 using kalip::Terminal;
 
-struct Step {
-  std::string mode;
-  std::string keys;  // UTF-8
-};
+using kalip::steps::Step;
 
 struct Done {};
-
-std::string unescape(const std::string& s) {
-  std::string r;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      r += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    if (c == 'r') {
-      r += '\r';
-    } else if (c == 'x' && i + 2 < s.size()) {
-      r += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      r += c;
-    }
-  }
-  return r;
-}
 
 std::string json(const std::string& s) {
   std::string r = "\"";
@@ -142,12 +120,7 @@ class Blocks : public kalip::shell::RecordObserver {
 
 int main(int argc, char** argv) {
   const bool record = argc > 1 && std::string(argv[1]) == "--record";
-  std::vector<Step> steps;
-  for (std::string line; std::getline(std::cin, line);) {
-    if (line.empty()) continue;
-    const std::size_t tab = line.find('\t');
-    steps.push_back({line.substr(0, tab), tab == std::string::npos ? "" : unescape(line.substr(tab + 1))});
-  }
+  const std::vector<Step> steps = kalip::steps::read(std::cin);
   kalip::testing::FakeClock clock;
   ScriptTerminal terminal(clock, steps);
   Blocks blocks;

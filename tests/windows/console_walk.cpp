@@ -17,34 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "terminal/windows/tests/console_keys.h"
+#include "tests/steps.h"
+
 namespace {
 
 constexpr int kRows = 25, kCols = 80, kBandRow = 12;
 constexpr DWORD kStepMs = 15000, kShiftStepMs = 5000;
 
-struct Step {
-  std::string mode, keys;
-};
-
-std::string unescape(const std::string& s) {
-  std::string r;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      r += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    if (c == 'r') {
-      r += '\r';
-    } else if (c == 'x' && i + 2 < s.size()) {
-      r += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      r += c;
-    }
-  }
-  return r;
-}
+using kalip::steps::Step;
 
 // Every string of a JSON text, in order (native_screens escapes only the
 // quote, the backslash and control characters).
@@ -131,23 +112,12 @@ std::vector<std::string> console_rows() {
   return rows;
 }
 
-INPUT_RECORD key(bool down, WORD vk, wchar_t ch, DWORD state) {
-  INPUT_RECORD r{};
-  r.EventType = KEY_EVENT;
-  r.Event.KeyEvent.bKeyDown = down;
-  r.Event.KeyEvent.wRepeatCount = 1;
-  r.Event.KeyEvent.wVirtualKeyCode = vk;
-  r.Event.KeyEvent.uChar.UnicodeChar = ch;
-  r.Event.KeyEvent.dwControlKeyState = state;
-  return r;
-}
-
 // The records a keyboard gives for the keys of a step.
 std::vector<INPUT_RECORD> records(const Step& step) {
   std::vector<INPUT_RECORD> out;
   auto press = [&](WORD vk, wchar_t ch, DWORD state) {
-    out.push_back(key(true, vk, ch, state));
-    out.push_back(key(false, vk, ch, state));
+    out.push_back(kalip::windows::testing::key_record(true, vk, ch, state));
+    out.push_back(kalip::windows::testing::key_record(false, vk, ch, state));
   };
   if (step.mode == "shift") press(VK_SHIFT, 0, SHIFT_PRESSED);
   for (wchar_t c : wide(step.keys)) {
@@ -187,11 +157,7 @@ int main(int argc, char** argv) {
   std::vector<Step> steps;
   {
     std::istringstream in(read_all(argv[2]));
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty()) continue;
-      const std::size_t tab = line.find('\t');
-      steps.push_back({line.substr(0, tab), tab == std::string::npos ? "" : unescape(line.substr(tab + 1))});
-    }
+    steps = kalip::steps::read(in);
   }
   const std::vector<std::string> want = json_strings(read_all(argv[3]));
   if (want.size() != steps.size() * kRows) return fail("the native screens do not match the steps");

@@ -10,19 +10,13 @@
 
 #include "terminal/model/cp857.h"
 #include "terminal/decoder/key_decoder.h"
+#include "terminal/windows/tests/console_keys.h"
 
 namespace kalip::windows {
 namespace {
 
 using Events = std::vector<InputEvent>;
-
-Events decoded(const std::string& bytes) {
-  KeyDecoder d;
-  Events out;
-  d.feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0, out);
-  d.expire(10'000'000, out);
-  return out;
-}
+using kalip::windows::testing::decoded;
 
 Events of(const KeyRecord& r) {
   Events out;

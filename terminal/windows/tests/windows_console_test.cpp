@@ -13,12 +13,15 @@
 #include "terminal/decoder/key_decoder.h"
 #include "terminal/model/cp857.h"
 #include "terminal/testing/fake_terminal.h"
+#include "terminal/windows/tests/console_keys.h"
 #include "terminal/windows/windows_terminal.h"
 
 namespace kalip {
 namespace {
 
 using Events = std::vector<InputEvent>;
+using windows::testing::decoded;
+using windows::testing::key_record;
 
 HANDLE open_console(const wchar_t* name) {
   return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -37,25 +40,6 @@ struct Shown {
     return c;
   }
 };
-
-INPUT_RECORD record(bool down, WORD vk, wchar_t ch, DWORD state) {
-  INPUT_RECORD r{};
-  r.EventType = KEY_EVENT;
-  r.Event.KeyEvent.bKeyDown = down;
-  r.Event.KeyEvent.wRepeatCount = 1;
-  r.Event.KeyEvent.wVirtualKeyCode = vk;
-  r.Event.KeyEvent.uChar.UnicodeChar = ch;
-  r.Event.KeyEvent.dwControlKeyState = state;
-  return r;
-}
-
-Events decoded(const std::string& bytes) {
-  KeyDecoder d;
-  Events out;
-  d.feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0, out);
-  d.expire(10'000'000, out);
-  return out;
-}
 
 class WindowsConsole : public ::testing::Test {
  protected:
@@ -162,21 +146,21 @@ TEST_F(WindowsConsole, KeysAreTheKeysATerminalGivesForThem) {
     std::vector<INPUT_RECORD> records;
     Events want;
   } cases[] = {
-      {"Shift alone", {record(true, VK_SHIFT, 0, SHIFT_PRESSED), record(false, VK_SHIFT, 0, 0)},
+      {"Shift alone", {key_record(true, VK_SHIFT, 0, SHIFT_PRESSED), key_record(false, VK_SHIFT, 0, 0)},
        {InputEvent::key_down()}},
-      {"Ctrl+C", {record(true, VK_CONTROL, 0, LEFT_CTRL_PRESSED), record(true, 'C', 3, LEFT_CTRL_PRESSED),
-                  record(false, 'C', 3, LEFT_CTRL_PRESSED), record(false, VK_CONTROL, 0, 0)},
+      {"Ctrl+C", {key_record(true, VK_CONTROL, 0, LEFT_CTRL_PRESSED), key_record(true, 'C', 3, LEFT_CTRL_PRESSED),
+                  key_record(false, 'C', 3, LEFT_CTRL_PRESSED), key_record(false, VK_CONTROL, 0, 0)},
        {InputEvent::key_down(), decoded("\x03")[0]}},
-      {"arrows", {record(true, VK_UP, 0, ENHANCED_KEY), record(true, VK_LEFT, 0, ENHANCED_KEY),
-                  record(true, VK_RIGHT, 0, LEFT_CTRL_PRESSED | ENHANCED_KEY)},
+      {"arrows", {key_record(true, VK_UP, 0, ENHANCED_KEY), key_record(true, VK_LEFT, 0, ENHANCED_KEY),
+                  key_record(true, VK_RIGHT, 0, LEFT_CTRL_PRESSED | ENHANCED_KEY)},
        decoded("\x1b[A\x1b[D\x1b[1;5C")},
-      {"F-keys", {record(true, VK_F1, 0, 0), record(true, VK_F10, 0, 0), record(true, VK_F12, 0, SHIFT_PRESSED)},
+      {"F-keys", {key_record(true, VK_F1, 0, 0), key_record(true, VK_F10, 0, 0), key_record(true, VK_F12, 0, SHIFT_PRESSED)},
        decoded("\x1bOP\x1b[21~\x1b[24;2~")},
-      {"Alt forms", {record(true, 'X', L'x', LEFT_ALT_PRESSED), record(true, '1', L'1', LEFT_ALT_PRESSED),
-                     record(true, VK_RETURN, L'\r', LEFT_ALT_PRESSED)},
+      {"Alt forms", {key_record(true, 'X', L'x', LEFT_ALT_PRESSED), key_record(true, '1', L'1', LEFT_ALT_PRESSED),
+                     key_record(true, VK_RETURN, L'\r', LEFT_ALT_PRESSED)},
        decoded("\x1bx\x1b" "1\x1b\r")},
-      {"Shift+Tab", {record(true, VK_TAB, L'\t', SHIFT_PRESSED)}, decoded("\x1b[Z")},
-      {"Turkish letters", {record(true, 0xBA, L'ş', 0), record(true, 'I', L'ı', 0), record(true, 0xDE, L'İ', SHIFT_PRESSED)},
+      {"Shift+Tab", {key_record(true, VK_TAB, L'\t', SHIFT_PRESSED)}, decoded("\x1b[Z")},
+      {"Turkish letters", {key_record(true, 0xBA, L'ş', 0), key_record(true, 'I', L'ı', 0), key_record(true, 0xDE, L'İ', SHIFT_PRESSED)},
        decoded("şıİ")},
   };
   for (const auto& c : cases) {
@@ -218,7 +202,7 @@ TEST_F(WindowsConsole, ATimedWaitEndsAtItsDeadlineOrAtAKey) {
   EXPECT_TRUE(out.empty());
   EXPECT_GE(clock.now_us(), deadline);
   // A key already there ends a long wait at once.
-  write_keys({record(true, 'A', L'a', 0)});
+  write_keys({key_record(true, 'A', L'a', 0)});
   t.wait_input(clock.now_us() + 60'000'000, out);
   EXPECT_EQ(out, decoded("a"));
 }
