@@ -19,6 +19,11 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # CTest and test discovery run the programs through this.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+# Tests are listed when CTest starts, one program after another, not by the
+# build: a parallel build started several Wine processes at once, and on a
+# prefix that did not exist yet one of them could fail while another was
+# creating it.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 # GCC 12 warns of overlapping copies inside std::string's own code where
 # there are none (GCC bug 105329), here and not in the native build.
