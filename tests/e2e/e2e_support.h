@@ -101,6 +101,17 @@ inline ::testing::AssertionResult reach_clearance_result(pty::Session& s) {
   return ::testing::AssertionSuccess();
 }
 
+// From the main menu through the closing screen to the end, with status 0.
+inline ::testing::AssertionResult quit(pty::Session& s) {
+  s.send("6");
+  if (!s.wait_text(10, "═══", 1, kLong)) return ::testing::AssertionFailure() << pty::dump(s);
+  s.send("q");
+  auto e = s.wait_exit(kLong);
+  if (!e) return ::testing::AssertionFailure() << "did not end\n" << pty::dump(s);
+  if (!e->exited || e->code != 0) return ::testing::AssertionFailure() << e->describe();
+  return ::testing::AssertionSuccess();
+}
+
 // The terminal is as it was before the program started.
 inline ::testing::AssertionResult restored(const pty::Session& s) {
   std::string why;

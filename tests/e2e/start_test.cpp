@@ -216,12 +216,7 @@ TEST(Start, InputFromDevTtyIsTheSameTerminal) {
   o.stdin_dev_tty = true;
   Session s(o);
   ASSERT_TRUE(reach_main_menu(s));
-  s.send("6");
-  ASSERT_TRUE(s.wait_text(10, "═══", 1, kLong)) << pty::dump(s);
-  s.send("q");
-  auto end = s.wait_exit(kLong);
-  ASSERT_TRUE(end) << pty::dump(s);
-  EXPECT_TRUE(end->exited && end->code == 0) << end->describe();
+  ASSERT_TRUE(quit(s));
   EXPECT_TRUE(restored(s));
 }
 

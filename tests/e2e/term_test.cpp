@@ -31,12 +31,7 @@ TEST(TerminalTypes, NoTypeAtAllRunsOnTheCommonSequences) {
   o.colorterm = "";
   Session s(o);
   ASSERT_TRUE(reach_main_menu(s));
-  s.send("6");
-  ASSERT_TRUE(s.wait_text(10, "═══", 1, kLong)) << pty::dump(s);
-  s.send("q");
-  auto e = s.wait_exit(kLong);
-  ASSERT_TRUE(e) << pty::dump(s);
-  EXPECT_TRUE(e->exited && e->code == 0) << e->describe();
+  ASSERT_TRUE(quit(s));
   EXPECT_TRUE(restored(s));
   EXPECT_EQ(s.error_output(), "");
 }

@@ -17,17 +17,6 @@ constexpr const char* kNotice = "Pencere en az 80 × 25 olmalı";
 constexpr const char* kHint = "Pencereyi büyütün ya da terminali 25 satırla başlatın.";
 constexpr const char* kLeaveScreen = "\x1b[?1049l";
 
-// Ends the program from the main menu and waits for its end.
-::testing::AssertionResult quit(Session& s) {
-  s.send("6");
-  if (!s.wait_text(10, "═══", 1, kLong)) return ::testing::AssertionFailure() << pty::dump(s);
-  s.send("q");
-  auto e = s.wait_exit(kLong);
-  if (!e) return ::testing::AssertionFailure() << "did not end\n" << pty::dump(s);
-  if (!e->exited || e->code != 0) return ::testing::AssertionFailure() << e->describe();
-  return ::testing::AssertionSuccess();
-}
-
 // The notice and the hint, each cut at the window's edge.
 bool shows_notice(Session& s) {
   return s.wait_for([&] {

@@ -59,12 +59,7 @@ TEST(SmallWindow, WithoutAControllingTerminalTheSizeIsStillFollowed) {
   ASSERT_TRUE(shows_notice(s)) << pty::dump(s);
   s.resize(25, 80);
   ASSERT_TRUE(at_main_menu(s)) << pty::dump(s);
-  s.send("6");
-  ASSERT_TRUE(s.wait_text(10, "═══", 1, kLong)) << pty::dump(s);
-  s.send("q");
-  auto e = s.wait_exit(kLong);
-  ASSERT_TRUE(e) << pty::dump(s);
-  EXPECT_TRUE(e->exited && e->code == 0) << e->describe();
+  ASSERT_TRUE(quit(s));
   EXPECT_TRUE(restored(s));
 }
 
