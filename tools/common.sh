@@ -49,7 +49,7 @@ install_missing() {
     -o APT::Status-Fd=1)
   if [ -z "${KALIP_APT_UPDATED:-}" ]; then
     echo "  fetching the package lists (apt-get update)"
-    as_root "${apt[@]}" update 2>&1 | apt_phases "$log" || status=$?
+    as_root "${apt[@]}" update 2>&1 | sed '/^dlstatus:/d' >>"$log" || status=$?
     [ "$status" -eq 0 ] || {
       tail -n +$from "$log" | tail -20; echo "apt-get update failed: $log"; return 1; }
     export KALIP_APT_UPDATED=1
