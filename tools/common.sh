@@ -14,6 +14,7 @@ apt_phases() {
   }
   while IFS= read -r line; do
     case $line in
+      dlstatus:*"Retrieving file 1 of 1") phase download "downloading 1 package" ;;
       dlstatus:*"Retrieving file "*) phase download "downloading ${line##* of } packages" ;;
       pmstatus:*:Unpacking*) phase unpack "unpacking" ;;
       pmstatus:*:Configuring* | pmstatus:*:Installed*) phase setup "setting up" ;;
