@@ -53,11 +53,24 @@ endforeach()
 add_custom_target(kalip_manuals ALL DEPENDS ${kalip_manuals})
 
 # The menu entry's second action starts the program through kalip-record,
-# which keeps a record in the documents folder, one file a day.
+# which keeps a record in the documents folder, one file a day. The entry
+# names the script by its full path, so it is written when it is installed,
+# under the prefix of that install: cpack installs under /usr, whatever the
+# build was configured with. The build's own copy (for tools/emulators)
+# names the configured prefix.
 set(KALIP_RECORD_COMMAND ${CMAKE_INSTALL_FULL_LIBEXECDIR}/kalip/kalip-record)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/kalip.desktop.in
   ${PROJECT_BINARY_DIR}/kalip.desktop @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kalip.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(CODE "
+  set(KALIP_RECORD_COMMAND \"${CMAKE_INSTALL_LIBEXECDIR}/kalip/kalip-record\")
+  if(NOT IS_ABSOLUTE \"\${KALIP_RECORD_COMMAND}\")
+    set(KALIP_RECORD_COMMAND \"\${CMAKE_INSTALL_PREFIX}/\${KALIP_RECORD_COMMAND}\")
+  endif()
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/kalip.desktop.in\"
+    \"${PROJECT_BINARY_DIR}/installed/kalip.desktop\" @ONLY)
+")
+install(FILES ${PROJECT_BINARY_DIR}/installed/kalip.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/kalip-record
   DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kalip)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/kalip.svg
