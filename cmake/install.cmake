@@ -13,8 +13,11 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
 endif()
 set(KALIP_RELEASE_DATE ${CMAKE_MATCH_2})
 
-# Windows has its own install: the .exe and a start text, in a zip and an
-# installer.
+# The manual pages, and the same as HTML.
+include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
+
+# Windows has its own install: the .exe, a start text and the manual, in a
+# zip and an installer.
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
   return()
@@ -22,35 +25,24 @@ endif()
 
 install(TARGETS kalip RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages: the version and date filled in, the table of material
-# strengths printed from the program's own (a cross-built tool runs under
-# the emulator), then compressed the way Debian keeps them (no name or time
-# stamp in the gzip header).
-add_executable(kalip_manual_materials ${PROJECT_SOURCE_DIR}/tools/src/manual_materials.cpp)
-target_link_libraries(kalip_manual_materials PRIVATE kalip_dies kalip_options)
-set(KALIP_MAN_DIR ${PROJECT_BINARY_DIR}/man)
+# The manual pages (manual.cmake), compressed the way Debian keeps them (no
+# name or time stamp in the gzip header).
 set(kalip_manuals "")
 foreach(lang en tr)
-  set(suffix "")
   set(dir ${CMAKE_INSTALL_MANDIR}/man1)
   if(NOT lang STREQUAL en)
-    set(suffix ".${lang}")
     set(dir ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
   endif()
   set(page ${KALIP_MAN_DIR}/${lang}/kalip.1)
-  configure_file(${PROJECT_SOURCE_DIR}/doc/kalip${suffix}.1.in ${page}.in @ONLY)
-  add_custom_command(OUTPUT ${page}
-    COMMAND kalip_manual_materials ${lang} ${page}.in ${page}
-    DEPENDS kalip_manual_materials ${page}.in
-    COMMENT "Printing the material strengths into the ${lang} manual page")
   add_custom_command(OUTPUT ${page}.gz
     COMMAND gzip -9 -n -c ${page} > ${page}.gz
-    DEPENDS ${page} ${PROJECT_SOURCE_DIR}/doc/kalip${suffix}.1.in
+    DEPENDS ${page}
     COMMENT "Compressing the ${lang} manual page")
   list(APPEND kalip_manuals ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${dir})
 endforeach()
 add_custom_target(kalip_manuals ALL DEPENDS ${kalip_manuals})
+add_dependencies(kalip_manuals kalip_manual_pages)
 
 # The menu entry's second action starts the program through kalip-record,
 # which keeps a record in the documents folder, one file a day. The entry

@@ -6,6 +6,9 @@ install(TARGETS kalip RUNTIME DESTINATION .)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/OKUBENI.txt.in
   ${PROJECT_BINARY_DIR}/OKUBENI.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/OKUBENI.txt DESTINATION .)
+# The manual as HTML beside it, under names a Windows user reads.
+install(FILES ${KALIP_MAN_DIR}/en/kalip.html DESTINATION . RENAME MANUAL.html)
+install(FILES ${KALIP_MAN_DIR}/tr/kalip.html DESTINATION . RENAME KILAVUZ.html)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME kalip)
