@@ -2,17 +2,6 @@
 # and Turkish, the applications-menu entry and its icon, and the documents.
 include(GNUInstallDirs)
 
-# The first heading of CHANGELOG.md names this version and its date; the
-# date goes on the manual pages and into the package's changelog.
-file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md kalip_release REGEX "^## " LIMIT_COUNT 1)
-if(NOT kalip_release MATCHES "^## ([0-9.]+) - ([0-9]+-[0-9]+-[0-9]+)$")
-  message(FATAL_ERROR "CHANGELOG.md: the first '## ' heading is not '## VERSION - YYYY-MM-DD'")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "CHANGELOG.md is at ${CMAKE_MATCH_1}, the project at ${PROJECT_VERSION}")
-endif()
-set(KALIP_RELEASE_DATE ${CMAKE_MATCH_2})
-
 # The manual pages, and the same as HTML.
 include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
 

@@ -2,11 +2,31 @@
 # doc/kalip.tr.1.in: the pages with the version, the date and the table of
 # material strengths filled in (man/LANG/kalip.1), and the same pages as
 # HTML for Windows and the browser page (man/LANG/kalip.html, a document of
-# its own, and man/LANG/kalip.fragment.html, its body alone, to go inside
+# its own, and man/LANG/kalip.fragment.html, its text alone, to go inside
 # another page). The table is printed by the program's own (a cross-built
 # tool runs under the emulator).
+
+# The first heading of CHANGELOG.md names this version and its date; the
+# date goes on the manual pages and into the package's changelog.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md kalip_release REGEX "^## " LIMIT_COUNT 1)
+if(NOT kalip_release MATCHES "^## ([0-9.]+) - ([0-9]+-[0-9]+-[0-9]+)$")
+  message(FATAL_ERROR "CHANGELOG.md: the first '## ' heading is not '## VERSION - YYYY-MM-DD'")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "CHANGELOG.md is at ${CMAKE_MATCH_1}, the project at ${PROJECT_VERSION}")
+endif()
+set(KALIP_RELEASE_DATE ${CMAKE_MATCH_2})
+
 add_executable(kalip_manual_materials ${PROJECT_SOURCE_DIR}/tools/src/manual_materials.cpp)
 target_link_libraries(kalip_manual_materials PRIVATE kalip_dies kalip_options)
+if(EMSCRIPTEN)
+  # Run under node, it reads and writes the build's own files; node as it
+  # is (the toolchain's emulator passes an option today's node refuses).
+  target_link_options(kalip_manual_materials PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE
+    -sNODERAWFS=1)
+  find_program(KALIP_NODE node REQUIRED)
+  set_target_properties(kalip_manual_materials PROPERTIES CROSSCOMPILING_EMULATOR ${KALIP_NODE})
+endif()
 set(KALIP_MAN_DIR ${PROJECT_BINARY_DIR}/man)
 set(kalip_pages "")
 set(kalip_html "")

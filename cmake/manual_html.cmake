@@ -2,8 +2,9 @@
 #   -DMANDOC=mandoc -DPAGE=man/en/kalip.1 -DLANGUAGE=en|tr
 #   -DHTML=kalip.html -DFRAGMENT=kalip.fragment.html
 # HTML is a document of its own, in the page's language, with a title and a
-# style to read it by; FRAGMENT is the manual's body alone (mandoc's
-# heading, text and foot), without style, for another page to hold.
+# style to read it by; FRAGMENT is the manual's text alone, one
+# <div class="manual-text" lang="LANGUAGE">, without mandoc's heading and
+# foot lines or any style, for another page to hold.
 file(READ ${PAGE} text)
 
 # The page gives plain names to symbols ("sqrt tau" for √τ) on an output
@@ -68,4 +69,15 @@ string(REPLACE "  </style>" "    body { max-width: 46em; margin: 1em auto; paddi
     table.tbl td { padding: 0 0.6em 0 0; vertical-align: top; }
   </style>" document "${document}")
 file(WRITE ${HTML} "${document}")
-file(WRITE ${FRAGMENT} "${fragment}")
+
+set(text_start "<div class=\"manual-text\">")
+string(FIND "${fragment}" "${text_start}" start)
+string(FIND "${fragment}" "<table class=\"foot\">" foot)
+if(start EQUAL -1 OR foot LESS start)
+  message(FATAL_ERROR "mandoc's fragment of ${PAGE} has no manual-text before its foot")
+endif()
+math(EXPR length "${foot} - ${start}")
+string(SUBSTRING "${fragment}" ${start} ${length} fragment)
+string(STRIP "${fragment}" fragment)
+string(REPLACE "${text_start}" "<div class=\"manual-text\" lang=\"${LANGUAGE}\">" fragment "${fragment}")
+file(WRITE ${FRAGMENT} "${fragment}\n")

@@ -1,6 +1,6 @@
 // Prints the text a reader sees in the HTML manual: what stands inside its
-// <div class="manual-text"> (the manual proper, without the heading and the
-// foot around it), tags dropped, character references decoded, a line
+// <div class="manual-text" ...> (the manual proper, without the heading and
+// the foot around it), tags dropped, character references decoded, a line
 // break for each block. doc/check-html compares it with man's text.
 //   kalip_manual_text FILE.html
 #include <cstdint>
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   std::ostringstream buffer;
   buffer << in.rdbuf();
   const std::string html = buffer.str();
-  const std::size_t begin = html.find("<div class=\"manual-text\">");
+  const std::size_t begin = html.find("<div class=\"manual-text\"");
   if (begin == std::string::npos) {
     std::fprintf(stderr, "kalip_manual_text: %s has no <div class=\"manual-text\">\n", argv[1]);
     return 1;
