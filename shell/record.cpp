@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 
 #include "numbers/number.h"
 
@@ -19,12 +18,6 @@ int columns(std::string_view utf8) {
   return n;
 }
 
-// Box drawing (U+2500-U+257F) is E2 94 xx or E2 95 xx in UTF-8.
-bool box_at(std::string_view s, std::size_t i) {
-  return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 &&
-         (static_cast<unsigned char>(s[i + 1]) == 0x94 || static_cast<unsigned char>(s[i + 1]) == 0x95);
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -38,50 +31,6 @@ std::string two(int n) {
   char b[8];
   std::snprintf(b, sizeof b, "%02d", n);
   return b;
-}
-
-// The item label of item k (0-based) of a menu.
-std::string item_label(const Menu& m, std::size_t k) {
-  const std::size_t line = 2 * k + 1;  // the top rule, then items with rules between
-  return line < m.items.size() ? screen_label(m.items[line].text) : std::string();
-}
-
-struct Place {
-  std::string family;
-  std::string variant;  // the sub-menu item, when the family menu leads to a sub-menu
-};
-
-// Where `calc` is chosen: the first path from the main menu, menu by menu.
-Place place_of(const Menu& main_menu, const Calculation& calc) {
-  struct Step {
-    const Menu* menu;
-    std::string family;
-    int depth;
-  };
-  std::deque<Step> todo;
-  std::vector<const Menu*> seen{&main_menu};
-  for (std::size_t k = 0; k < main_menu.choices.size(); ++k) {
-    const Next& n = main_menu.choices[k];
-    if (n.kind == Next::Kind::Input && n.calc == &calc) return {item_label(main_menu, k), ""};
-    if (n.kind == Next::Kind::Menu && std::find(seen.begin(), seen.end(), n.menu) == seen.end()) {
-      seen.push_back(n.menu);
-      todo.push_back({n.menu, item_label(main_menu, k), 1});
-    }
-  }
-  while (!todo.empty()) {
-    const Step s = todo.front();
-    todo.pop_front();
-    for (std::size_t k = 0; k < s.menu->choices.size(); ++k) {
-      const Next& n = s.menu->choices[k];
-      if (n.kind == Next::Kind::Input && n.calc == &calc)
-        return {s.family, s.depth > 1 ? item_label(*s.menu, k) : ""};
-      if (n.kind == Next::Kind::Menu && std::find(seen.begin(), seen.end(), n.menu) == seen.end()) {
-        seen.push_back(n.menu);
-        todo.push_back({n.menu, s.family, s.depth + 1});
-      }
-    }
-  }
-  return {};
 }
 
 std::string unit_of(const char* unit) { return unit ? unit : ""; }
@@ -165,39 +114,19 @@ std::string decimal_comma(std::string v) {
 
 }  // namespace
 
-std::string screen_label(std::string_view s) {
-  std::string out;
-  std::size_t i = 0;
-  // An item's number between its two vertical lines: "║ 1 ║".
-  if (box_at(s, 0) && s.size() > 6 && s[3] == ' ' && s[4] >= '1' && s[4] <= '9' && s[5] == ' ' &&
-      box_at(s, 6))
-    i = 9;
-  for (; i < s.size(); ++i) {
-    if (box_at(s, i)) {
-      i += 2;
-      continue;
-    }
-    out += s[i];
-  }
-  std::string_view t = trim(out);
-  if (!t.empty() && t.back() == ':') t = trim(t.substr(0, t.size() - 1));
-  return std::string(t);
-}
-
-Account account_of(const Menu& main_menu, const Calculation& calc, const Numbers& numbers,
-                   const LocalTime& time) {
+Account account_of(std::span<const std::string_view> chosen, const Calculation& calc,
+                   const Numbers& numbers, std::span<const float> values, const LocalTime& time) {
   Account a;
   a.time = time;
-  const Place place = place_of(main_menu, calc);
-  a.family = place.family;
-  a.calculation = screen_label(calc.shown_result_title()[1].text);
-  if (!place.variant.empty()) a.calculation += " (" + place.variant + ")";
+  if (!chosen.empty()) a.family = chosen.front();
+  a.calculation = calc.shown_result_title()[1].label;
+  if (chosen.size() > 2) a.calculation += " (" + std::string(chosen.back()) + ")";
   for (const Prompt& p : calc.prompts)
-    a.inputs.push_back({screen_label(p.text), printed(numbers[p.target]), unit_of(p.unit)});
+    a.inputs.push_back({std::string(p.label()), printed(numbers[p.target]), unit_of(p.unit)});
+  std::size_t k = 0;
   for (const ResultLine& l : calc.result_box) {
-    if (!l.value) continue;
-    a.results.push_back(
-        {screen_label(l.text), printed(l.value(Inputs{numbers}).to_single()), unit_of(l.unit)});
+    if (!l.value || k == values.size()) continue;
+    a.results.push_back({std::string(l.label), printed(values[k++]), unit_of(l.unit)});
   }
   return a;
 }
