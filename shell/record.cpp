@@ -35,6 +35,23 @@ std::string two(int n) {
 
 std::string unit_of(const char* unit) { return unit ? unit : ""; }
 
+// A force is computed in kilograms-force; reports are handed in with
+// newtons. The value in kN of a result in kg, to four significant digits,
+// from the number as printed; empty for any other unit.
+std::string kilonewtons(const AccountLine& l) {
+  if (l.unit != "kg") return "";
+  const NumberReading r = read_number(l.value);
+  if (l.value.empty() || r.error != 0 || r.end != l.value.size()) return "";
+  return std::string(trim(format_digits(r.value * 9.80665 / 1000, 4)));
+}
+
+// What follows a value in the text: its unit, and a force's kN (a result's:
+// an input in kg was typed so, and stays as typed).
+std::string tail(const AccountLine& l, bool result) {
+  const std::string kn = result ? kilonewtons(l) : "";
+  return kn.empty() ? l.unit : l.unit + " (" + kn + " kN)";
+}
+
 // Words of `text` in lines of at most `width` columns; a word longer than
 // that is cut.
 std::vector<std::string> wrapped(std::string_view text, int width) {
@@ -150,21 +167,22 @@ std::string text_block(const Account& a) {
     for (const AccountLine& l : *lines) {
       label_w = std::max(label_w, columns(l.label));
       value_w = std::max(value_w, columns(l.value));
-      unit_w = std::max(unit_w, columns(l.unit));
+      unit_w = std::max(unit_w, columns(tail(l, lines == &a.results)));
     }
   label_w = std::max(8, std::min(label_w, kRecordWidth - kIndent - 2 - value_w - 2 - unit_w));
   std::string out = record_time(a.time) + " · " + a.family + "\n";
   for (const std::string& l : wrapped(a.calculation, kRecordWidth)) out += l + "\n";
-  const auto put = [&](const AccountLine& l, std::string_view lead) {
+  const auto put = [&](const AccountLine& l, bool result) {
+    const std::string_view lead = result ? "  = " : "    ";
     const std::vector<std::string> label = wrapped(l.label, label_w);
     for (std::size_t k = 0; k + 1 < label.size(); ++k) out += std::string(lead) + label[k] + "\n";
     std::string line = std::string(lead) + padded_right(label.back(), label_w) + "  " +
                        padded_left(l.value, value_w);
-    if (!l.unit.empty()) line += "  " + l.unit;
+    if (const std::string t = tail(l, result); !t.empty()) line += "  " + t;
     out += line + "\n";
   };
-  for (const AccountLine& l : a.inputs) put(l, "    ");
-  for (const AccountLine& l : a.results) put(l, "  = ");
+  for (const AccountLine& l : a.inputs) put(l, false);
+  for (const AccountLine& l : a.results) put(l, true);
   return out + "\n";
 }
 
@@ -181,8 +199,11 @@ std::string csv_block(const Account& a) {
   std::string out;
   for (const AccountLine& l : a.inputs)
     out += csv_row({time, a.family, a.calculation, "Girdi", l.label, decimal_comma(l.value), l.unit});
-  for (const AccountLine& l : a.results)
+  for (const AccountLine& l : a.results) {
     out += csv_row({time, a.family, a.calculation, "Sonuç", l.label, decimal_comma(l.value), l.unit});
+    if (const std::string kn = kilonewtons(l); !kn.empty())
+      out += csv_row({time, a.family, a.calculation, "Sonuç", l.label, decimal_comma(kn), "kN"});
+  }
   return out;
 }
 

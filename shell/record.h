@@ -55,12 +55,14 @@ inline constexpr int kRecordWidth = 72;
 std::string record_time(const LocalTime& t);
 // The heading of a run: program and version, the start time, a rule, a blank line.
 std::string text_heading(const LocalTime& start, std::string_view version);
-// One calculation, ending with a blank line.
+// One calculation, ending with a blank line. A force (a result in kg) also
+// shows its value in kN after its unit: "2112  kg (20.71 kN)".
 std::string text_block(const Account& account);
 
 // CSV for a spreadsheet in a Turkish locale: ';' between fields, decimal
 // commas, UTF-8, CRLF line ends. Columns: time, family, calculation, kind
-// ("Girdi" or "Sonuç"), label, value, unit; one row per input and result.
+// ("Girdi" or "Sonuç"), label, value, unit; one row per input and result,
+// and after a force (a result in kg) a row of its own with its value in kN.
 // A new file starts with kCsvByteOrderMark and csv_columns().
 inline constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
 std::string csv_columns();

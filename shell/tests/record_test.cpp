@@ -2,6 +2,7 @@
 // and calculations of the tests' own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -214,6 +215,66 @@ TEST(CsvRecord, RowsWithSemicolonsAndDecimalCommas) {
   EXPECT_EQ(csv_block(a),
             "2026-12-24 05:07:09;KESME KALIPLARI;KESME BOŞLUĞU (3mm'ye Kadar Saçlar için);Girdi;"
             "\"A;B \"\"C\"\"\";-4,242641E-02;\r\n");
+}
+
+// A force (a result in kg) also in kN: kg × 9.80665 ÷ 1000, to four
+// significant digits, after its unit in the text and as a row of its own in
+// the CSV. An input in kg stays as typed; other units get nothing.
+TEST(Forces, AlsoInKilonewtons) {
+  Account a = sample();
+  a.family = "BÜKME KALIPLARI";
+  a.calculation = "BÜKME KUVVETİ";
+  a.inputs = {{"KESME KUVVETİ (KG)", "2112", "kg"}};
+  // 2112 kg × 9.80665 = 20711.6448 N
+  a.results = {{"BÜKME KUVVETİ", "2112", "kg"}, {"ORAN", "2112", ""}, {"Boy", "2112", "mm"}};
+  EXPECT_EQ(text_block(a),
+            "24.12.2026 05:07:09 · BÜKME KALIPLARI\n"
+            "BÜKME KUVVETİ\n"
+            "    KESME KUVVETİ (KG)  2112  kg\n"
+            "  = BÜKME KUVVETİ       2112  kg (20.71 kN)\n"
+            "  = ORAN                2112\n"
+            "  = Boy                 2112  mm\n"
+            "\n");
+  const std::string row = "2026-12-24 05:07:09;BÜKME KALIPLARI;BÜKME KUVVETİ;";
+  EXPECT_EQ(csv_block(a), row + "Girdi;KESME KUVVETİ (KG);2112;kg\r\n" +
+                              row + "Sonuç;BÜKME KUVVETİ;2112;kg\r\n" +
+                              row + "Sonuç;BÜKME KUVVETİ;20,71;kN\r\n" +
+                              row + "Sonuç;ORAN;2112;\r\n" +
+                              row + "Sonuç;Boy;2112;mm\r\n");
+
+  // Worked by hand; the kN in the program's number form, as the kg is.
+  const struct {
+    const char* kg;
+    const char* kn;
+  } cases[] = {
+      {"13440", "131.8"},        // 131.801376
+      {"828.9601", "8.129"},     // 8.12930...
+      {"1019.716", "10"},        // 9.99999... rounds up to 10.00
+      {".5", "4.903E-03"},       // 0.004903325
+      {"-4E+08", "-3.923E+06"},  // -3922660
+      {"0", "0"},
+  };
+  for (const auto& c : cases) {
+    a.inputs = {};
+    a.results = {{"F", c.kg, "kg"}};
+    EXPECT_NE(text_block(a).find(std::string(c.kg) + "  kg (" + c.kn + " kN)\n"), std::string::npos)
+        << text_block(a);
+    std::string kn = c.kn;
+    std::replace(kn.begin(), kn.end(), '.', ',');
+    EXPECT_NE(csv_block(a).find(";F;" + kn + ";kN\r\n"), std::string::npos) << csv_block(a);
+  }
+}
+
+// The widest force beside the longest labels still fits the printed width.
+TEST(Forces, KilonewtonsWithinThePrintedWidth) {
+  Account a = sample();
+  a.inputs = {{"ÇEKMEYE BAŞLANILAN YERDEN ALT ÖLÜ NOKTAYA OLAN MESAFE", "-1.234567E+38", "mm"}};
+  a.results = {{"KIRANK MİLİ'NİN DEVİR SAYISI İLE ÇEKME KUVVETİ", "-3.402823E+38", "kg"}};
+  const std::string text = text_block(a);
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(columns(text.substr(start, end - start)), kRecordWidth) << text.substr(start, end - start);
+  EXPECT_NE(text.find("-3.402823E+38  kg (-3.337E+36 kN)\n"), std::string::npos) << text;
 }
 
 }  // namespace
