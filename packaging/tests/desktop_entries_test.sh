@@ -29,6 +29,8 @@ else
   root=$1 prefix=$2
   shift 2
 fi
+# The entries start from a home of their own: the tree by its full path.
+root=$(cd "$root" && pwd) || exit 1
 bin=$root$prefix/bin
 
 # The command an Exec line starts: its first word, quoted or not.
