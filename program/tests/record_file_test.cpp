@@ -192,6 +192,18 @@ std::string contents(const std::string& path) {
   return s.str();
 }
 
+// The file holds `want`; where not, how it differs in a few words (the
+// contents run to kilobytes of one letter).
+::testing::AssertionResult holds(const std::string& path, const std::string& want) {
+  const std::string got = contents(path);
+  if (got == want) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  return ::testing::AssertionFailure()
+         << path << " holds " << got.size() << " bytes, not " << want.size() << "; from byte " << at
+         << " \"" << got.substr(at, 20) << "\" where \"" << want.substr(at, 20) << "\"";
+}
+
 void put(const std::string& path, const std::string& bytes) {
   std::ofstream(native(path), std::ios::binary) << bytes;
 }
@@ -449,7 +461,7 @@ TEST(RecordFile, AFullDiskTakesBackWhatWentOutOfTheBlock) {
   EXPECT_FALSE(f->append(std::string(300, 'b')));  // 96 bytes would
   EXPECT_FALSE(f->part_left());
   EXPECT_FALSE(f->last_error().empty());
-  EXPECT_EQ(contents(path), seed + std::string(100, 'a'));
+  EXPECT_TRUE(holds(path, seed + std::string(100, 'a')));
 }
 
 TEST(RecordFile, ABlockWaitsForAnotherWritersLockAndKeepsWhatItWrote) {
@@ -474,13 +486,13 @@ TEST(RecordFile, ABlockWaitsForAnotherWritersLockAndKeepsWhatItWrote) {
     std::thread writer([&] { appended = f->append(ours) ? 1 : 0; });
     sleep_ms(300);
     EXPECT_EQ(appended, -1) << "the block did not wait for the other writer's lock";
-    EXPECT_EQ(contents(path), seed);
+    EXPECT_TRUE(holds(path, seed));
     EXPECT_TRUE(other.write(theirs));
     other.unlock();
     writer.join();
 
     EXPECT_EQ(appended, full ? 0 : 1);
-    EXPECT_EQ(contents(path), seed + theirs + (full ? "" : ours));
+    EXPECT_TRUE(holds(path, seed + theirs + (full ? "" : ours)));
     EXPECT_FALSE(f->part_left());
   }
 }
