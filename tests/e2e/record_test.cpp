@@ -350,13 +350,18 @@ TEST(Record, AnEndingSignalEndsARunWhoseBlockFindsThePipeFull) {
   EXPECT_TRUE(pipe.drain().starts_with("kalip " KALIP_VERSION " · "));
   pipe.stop_reading();
   start_clearance(s);
-  s.pump(500);  // the block's write now waits for room
+  // Once the last number is read, the block's write waits for room.
+  ASSERT_TRUE(s.wait_for([&] { return s.keys_unread() == 0; }, kLong));
+  s.pump(300);
   s.signal(SIGTERM);
   auto end = s.wait_exit(kLong);
   ASSERT_TRUE(end) << "SIGTERM did not end the run\n" << pty::dump(s);
   EXPECT_EQ(end->signal, SIGTERM) << end->describe();
   EXPECT_TRUE(restored(s));
-  EXPECT_TRUE(s.error_output().ends_with("; 1 calculation not recorded\n")) << s.error_output();
+  // Ended by the signal, not by the record's patience running out.
+  EXPECT_EQ(s.error_output(), "kalip: the record file '" + pipe.path +
+                                  "' could not be written (Interrupted system call); 1 calculation "
+                                  "not recorded\n");
 }
 
 TEST(Record, APipeThatTakesNothingForSecondsIsGivenUpAndToldWithStatus74) {
