@@ -63,14 +63,14 @@ class WindowsRecordFile : public RecordFile {
     // this one for theirs: a take-back then cuts only bytes of this block.
     OVERLAPPED whole{};
     bool locked = false;
-    const ULONGLONG since = GetTickCount64();
+    const DWORD since = GetTickCount();  // the difference survives its wrap
     while (disk_ && !locked) {
       if (LockFileEx(h_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
                      &whole)) {
         locked = true;
       } else if (GetLastError() != ERROR_LOCK_VIOLATION) {
         break;  // a file system without locks: written unlocked
-      } else if (GetTickCount64() - since >= static_cast<ULONGLONG>(patience_ms_)) {
+      } else if (GetTickCount() - since >= static_cast<DWORD>(patience_ms_)) {
         given_up_ = true;
         words_ = locked_words(patience_ms_);
         return false;
