@@ -60,6 +60,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/kalip.svg
 # The README with the screen pictures it shows, and the list of changes
 # under the name Debian gives an upstream changelog.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/doc/DEVELOPING.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
   COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/CHANGELOG.md > ${PROJECT_BINARY_DIR}/changelog.gz
   DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
