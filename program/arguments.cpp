@@ -70,6 +70,16 @@ constexpr std::string_view kHelpTurkish =
     "\n"
     "Bütün hesaplar, formülleri ve örnekleri: man kalip\n";
 
+// --record-daily in the help, where it is an option.
+constexpr std::string_view kHelpDailyEnglish =
+    "      --record-daily add the record to kalip-YYYY-MM-DD.txt in the Documents\n"
+    "                     folder, one file a day, as the Start menu's\n"
+    "                     \"kalip (kayıt ile)\" does\n";
+constexpr std::string_view kHelpDailyTurkish =
+    "      --record-daily  kaydı Belgeler klasöründeki kalip-YYYY-AA-GG.txt\n"
+    "                      dosyasına, her gün bir dosyaya ekler (Başlat\n"
+    "                      menüsündeki \"kalip (kayıt ile)\" gibi)\n";
+
 constexpr std::string_view kVersion = "kalip " KALIP_VERSION "\n";
 
 bool is_turkish(std::string_view locale) {
@@ -170,18 +180,33 @@ std::string in_code_set(std::string_view utf8, const TermCaps& caps) {
 }
 
 Outcome parse_arguments(std::span<const char* const> args, Language language,
-                        std::optional<std::string>* record_file) {
+                        std::optional<std::string>* record_file, bool* daily) {
   const bool tr = language == Language::Turkish;
   std::string_view asked;
   std::optional<std::string> record;
+  bool record_daily = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i] ? args[i] : "";
     if (arg == "--help" || arg == "--version") {
       if (asked.empty()) asked = arg;
       continue;
     }
+    if (arg == "--record-daily" && daily) {
+      if (record || record_daily) {
+        return {false, 2, "",
+                tr ? "kalip: --record ya da --record-daily bir kez verilebilir\n"
+                   : "kalip: --record or --record-daily can be given once\n"};
+      }
+      record_daily = true;
+      continue;
+    }
     if (arg == "--record" || arg.starts_with("--record=")) {
       const bool joined = arg.starts_with("--record=");
+      if (record_daily) {
+        return {false, 2, "",
+                tr ? "kalip: --record ya da --record-daily bir kez verilebilir\n"
+                   : "kalip: --record or --record-daily can be given once\n"};
+      }
       if (record) {
         return {false, 2, "",
                 tr ? "kalip: --record bir kez verilebilir\n" : "kalip: --record can be given once\n"};
@@ -201,18 +226,29 @@ Outcome parse_arguments(std::span<const char* const> args, Language language,
             tr ? "kalip: bilinmeyen seçenek '" + shown + "' (seçenekler: kalip --help)\n"
                : "kalip: unknown option '" + shown + "' (options: kalip --help)\n"};
   }
-  if (asked == "--help") return {false, 0, std::string(tr ? kHelpTurkish : kHelpEnglish), ""};
+  if (asked == "--help") {
+    std::string help(tr ? kHelpTurkish : kHelpEnglish);
+    if (daily) help.insert(help.find("      --help "), tr ? kHelpDailyTurkish : kHelpDailyEnglish);
+    return {false, 0, help, ""};
+  }
   if (asked == "--version")
     return {false, 0, std::string(kVersion), ""};
   if (record_file) *record_file = record;
+  if (daily) *daily = record_daily;
   return {};
 }
 
+std::string daily_record_name(const LocalTime& day) {
+  char name[40];
+  std::snprintf(name, sizeof name, "kalip-%04d-%02d-%02d.txt", day.year, day.month, day.day);
+  return name;
+}
+
 std::optional<int> answer_arguments(int argc, const char* const argv[],
-                                    std::optional<std::string>* record) {
+                                    std::optional<std::string>* record, bool* daily) {
   if (argc <= 1) return std::nullopt;
   const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
-                                    language_from_environment(), record);
+                                    language_from_environment(), record, daily);
   if (o.run) return std::nullopt;
 #ifdef _WIN32
   // UTF-8, which the program's main tells a console to expect.
