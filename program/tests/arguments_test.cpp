@@ -110,6 +110,15 @@ TEST(Arguments, TheWrongArgumentIsPrintedWithoutControlCodes) {
       {"\xe0\x80\xaf", "\\xE0\\x80\\xAF"},  // overlong
       {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
       {"€", "€"},
+      // Format characters: an override would show the rest of the line
+      // reversed, the zero-width ones hide a difference.
+      {"kayıt\u202Etxt.exe", "kayıt\\xE2\\x80\\xAEtxt.exe"},
+      {"a\u2067b\u2069", "a\\xE2\\x81\\xA7b\\xE2\\x81\\xA9"},
+      {"a\u200Bb\u200Dc", "a\\xE2\\x80\\x8Bb\\xE2\\x80\\x8Dc"},
+      {"\uFEFFa", "\\xEF\\xBB\\xBFa"},
+      {"a\u2028b", "a\\xE2\\x80\\xA8b"},  // a line separator
+      {"\U000E0041", "\\xF3\\xA0\\x81\\x81"},  // a tag
+      {"\u200A\u2010\u2030\u206F\uFEFC", "\u200A\u2010\u2030\\xE2\\x81\\xAF\uFEFC"},  // and their neighbours
   };
   for (const Case& c : cases) EXPECT_EQ(printable(c.in), c.shown) << c.in;
   const std::string err = run({"\x1b]0;x\a\n"}).err;
@@ -256,6 +265,77 @@ TEST(Arguments, RecordWithoutAFileOrTwiceIsAUsageError) {
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, c.err);
   }
+}
+
+// --record-daily is an option only where the main can find the documents
+// folder (it says so by asking for `daily`), and then one record at most.
+TEST(Arguments, RecordDailyWhereTheMainAsksForIt) {
+  struct Case {
+    std::vector<const char*> args;
+    bool offered;
+    int status;  // -1: runs
+    const char* err;
+    bool daily;
+  };
+  const Case cases[] = {
+      {{"--record-daily"}, true, -1, "", true},
+      {{}, true, -1, "", false},
+      {{"--record", "a.txt"}, true, -1, "", false},
+      {{"--record-daily"}, false, 2,
+       "kalip: unknown option '--record-daily' (options: kalip --help)\n", false},
+      {{"--record-daily", "--record-daily"}, true, 2,
+       "kalip: --record or --record-daily can be given once\n", false},
+      {{"--record-daily", "--record", "a"}, true, 2,
+       "kalip: --record or --record-daily can be given once\n", false},
+      {{"--record=a", "--record-daily"}, true, 2,
+       "kalip: --record or --record-daily can be given once\n", false},
+      {{"--record-daily=x"}, true, 2,
+       "kalip: unknown option '--record-daily=x' (options: kalip --help)\n", false},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> record;
+    bool daily = !c.daily;  // set either way when it runs
+    const Outcome o = parse_arguments(c.args, Language::English, &record, c.offered ? &daily : nullptr);
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    EXPECT_EQ(o.run, c.status == -1);
+    if (c.status != -1) {
+      EXPECT_EQ(o.status, c.status);
+    }
+    EXPECT_EQ(o.err, c.err);
+    if (o.run && c.offered) {
+      EXPECT_EQ(daily, c.daily);
+    }
+  }
+  for (Language l : {Language::English, Language::Turkish}) {
+    bool daily = false;
+    const std::string offered =
+        parse_arguments(std::vector<const char*>{"--help"}, l, nullptr, &daily).out;
+    EXPECT_NE(offered.find("--record-daily"), std::string::npos);
+    EXPECT_NE(offered.find("kalip (kayıt ile)"), std::string::npos);
+    EXPECT_EQ(run({"--help"}, l).out.find("--record-daily"), std::string::npos);
+    // The help stays within 80 columns, in characters.
+    std::size_t column = 0;
+    for (const unsigned char ch : offered) {
+      if (ch == '\n') {
+        column = 0;
+      } else if ((ch & 0xC0) != 0x80 && ++column > 80) {
+        ADD_FAILURE() << "a line of the help is wider than 80 columns:\n" << offered;
+        break;
+      }
+    }
+  }
+}
+
+TEST(Arguments, TheDailyRecordsNameIsTheDay) {
+  LocalTime t;
+  t.year = 2026;
+  t.month = 1;
+  t.day = 5;
+  t.hour = 23;
+  EXPECT_EQ(daily_record_name(t), "kalip-2026-01-05.txt");
+  t.month = 12;
+  t.day = 24;
+  EXPECT_EQ(daily_record_name(t), "kalip-2026-12-24.txt");
 }
 
 TEST(Arguments, HelpDescribesRecord) {
