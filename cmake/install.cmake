@@ -15,7 +15,7 @@ set(KALIP_RELEASE_DATE ${CMAKE_MATCH_2})
 
 # Windows has its own install: the .exe and a start text, in a zip and an
 # installer.
-if(WIN32)
+if(KALIP_PLATFORM STREQUAL "windows")
   include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
   return()
 endif()
