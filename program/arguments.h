@@ -1,5 +1,5 @@
-// The command line: --help, --version and --record FILE, anything else a
-// usage error.
+// The command line: --help, --version, --materials and --record FILE,
+// anything else a usage error.
 // Decided before the terminal is touched, so that the program can be asked
 // about itself from a script or a pipe.
 #pragma once
@@ -19,7 +19,16 @@ enum class Language { English, Turkish };
 // library looks at them: the first one set and not empty decides; Turkish
 // when it names the Turkish language ("tr", "tr_TR.UTF-8", ...).
 Language language_of(const char* lc_all, const char* lc_messages, const char* lang);
-Language language_from_environment();
+
+// The text of --help in both languages. It differs between a terminal and
+// the Windows console in what standard input and output must be and where
+// the manual is.
+struct HelpText {
+  std::string_view english;
+  std::string_view turkish;
+};
+extern const HelpText kTerminalHelp;
+extern const HelpText kConsoleHelp;
 
 struct Outcome {
   bool run = true;   // no argument: start the program
@@ -31,7 +40,8 @@ struct Outcome {
 // What the arguments (without the program name) ask for; `record`, if
 // given, receives the file of --record FILE (or --record=FILE).
 Outcome parse_arguments(std::span<const char* const> args, Language language,
-                        std::optional<std::string>* record = nullptr);
+                        std::optional<std::string>* record = nullptr,
+                        const HelpText& help = kTerminalHelp);
 
 // A text that can be printed to a terminal: control characters and bytes
 // that are not UTF-8 shown as \xNN.
@@ -40,11 +50,5 @@ std::string printable(std::string_view text);
 // UTF-8 text in the code set of the locale `caps` was read from, for
 // standard output and error: what the set lacks as the screen shows it.
 std::string in_code_set(std::string_view utf8, const TermCaps& caps);
-
-// Handles the command line of main(): prints what the arguments ask for and
-// returns the exit status, or nothing when the program should run (then
-// `record`, if given, receives the --record file).
-std::optional<int> answer_arguments(int argc, const char* const argv[],
-                                    std::optional<std::string>* record = nullptr);
 
 }  // namespace kalip::program
