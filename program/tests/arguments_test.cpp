@@ -366,24 +366,26 @@ TEST(Materials, EveryRowInTheTableAsWorkedOutByHand) {
 
 #ifndef _WIN32
 // In the locale's code set nothing shows as "?": ISO-8859-9 has every
-// Turkish letter and ², and plain ASCII has a Latin letter for each.
+// Turkish letter and ², and plain ASCII has a Latin letter for each (as
+// has a C library that cannot convert at all, a cross build's under an
+// emulator).
 TEST(Materials, InTheLocalesCodeSetNothingIsLost) {
   struct Case {
     const char* set;
     const char* title;  // the Turkish table's first words in that set
   };
+  constexpr const char* kPlain = "3 mm'den ince sac icin olagan dayanimlar, kg/mm2 ";
   const Case cases[] = {
       {"ISO-8859-9", "3 mm'den ince sac i\xE7in ola\xF0" "an dayan\xFDmlar, kg/mm\xB2 "},
-      {"ANSI_X3.4-1968", "3 mm'den ince sac icin olagan dayanimlar, kg/mm2 "},
+      {"ANSI_X3.4-1968", kPlain},
   };
   for (const Case& c : cases) {
     TermCaps caps;
     caps.charset = TermCaps::Charset::Other;
     caps.encoder = posix::iconv_encoder(c.set);
-    if (!caps.encoder && std::string_view(c.set) != "ANSI_X3.4-1968")
-      GTEST_SKIP() << "this C library cannot convert to " << c.set;
     const std::string text = in_code_set(materials_text(Language::Turkish), caps);
-    EXPECT_TRUE(text.starts_with(c.title)) << c.set << ": " << text.substr(0, 80);
+    EXPECT_TRUE(text.starts_with(caps.encoder ? c.title : kPlain))
+        << c.set << ": " << text.substr(0, 80);
     EXPECT_EQ(text.find('?'), std::string::npos) << c.set << ": " << text;
   }
 }
