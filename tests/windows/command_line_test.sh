@@ -1,12 +1,13 @@
 #!/bin/sh
-# kalip.exe's command line and texts under Wine: the arguments read as
-# UTF-16 whatever the ANSI code page; --help, --version, --materials and
-# the error line in UTF-8 (lines ending in CR LF) to a file or a pipe, and
-# in a console as its own characters whatever the console's code page,
-# read back from the console cell by cell.
-#   command_line_test.sh KALIP.EXE CONSOLE_TEXT.EXE VERSION
+# kalip.exe's command line and texts under Wine, the arguments read as
+# UTF-16 whatever the ANSI code page. The texts: --help, --version,
+# --materials and the error line in UTF-8 (lines ending in CR LF) to a file
+# or a pipe, and in a console as its own characters whatever the console's
+# code page, read back from the console cell by cell. The record name: the
+# record file made has exactly the name given.
+#   command_line_test.sh texts|record-name KALIP.EXE CONSOLE_TEXT.EXE VERSION
 set -u
-exe=$1 console_text=$2 version=$3
+part=$1 exe=$2 console_text=$3 version=$4
 wine=${WINE:-/usr/lib/wine/wine64}
 in_console="$(dirname "$0")/in_console.sh"
 tmp=$(mktemp -d)
@@ -53,6 +54,18 @@ same() {
   cmp -s "$1" "$2" || { fail "$3"; diff "$1" "$2" | head -10; }
 }
 
+if [ "$part" = record-name ]; then
+  # A run typed ahead: a key for the opening screen, 6 and a key for the
+  # closing one.
+  record="$tmp/kayıt-$turkish-$greek-$japanese.txt"
+  console 437 0 -k x6x --record "$record"
+  [ "$(cd "$tmp" && ls -d kay*)" = "kayıt-$turkish-$greek-$japanese.txt" ] ||
+    fail "kalip.exe --record $record made '$(cd "$tmp" && ls -d kay* 2>/dev/null)'"
+  grep -q "^kalip $version " "$record" 2>/dev/null || fail "the record $record has no heading"
+  [ "$failures" -eq 0 ] && echo "kalip.exe's record name: as given"
+  exit "$failures"
+fi
+
 file 0 --version
 [ "$(cat "$tmp/out")" = "kalip $version" ] || fail "--version is '$(cat "$tmp/out")'"
 
@@ -70,6 +83,8 @@ LC_MESSAGES=tr_TR.UTF-8 file 0 --help
 cp "$tmp/out" "$tmp/help-tr"
 head -1 "$tmp/help-tr" | grep -qx 'Kullanım: kalip \[SEÇENEK\]' || fail "the Turkish --help begins '$(head -1 "$tmp/help-tr")'"
 grep -q "kalip.exe'nin yanındaki" "$tmp/help-tr" || fail "the Turkish --help does not say where the manual is"
+LANG=tr_TR.UTF-8 file 0 --help
+cmp -s "$tmp/out" "$tmp/help-tr" || fail "LANG=tr_TR.UTF-8 does not give the Turkish --help"
 
 # The material table as on Linux; DC04 is 270 to 350 N/mm², worked out by hand.
 LC_MESSAGES=tr_TR.UTF-8 file 0 --materials
@@ -80,7 +95,7 @@ grep -qx '  DC04                    27.5-35.7   31.6       22.0-28.6   25.3' "$t
   fail "--materials has no row for DC04"
 
 # Each argument as it was typed, in the message that names it.
-for arg in "$turkish" "$greek.txt" "$japanese.csv"; do
+for arg in foo "$turkish" "$greek.txt" "$japanese.csv"; do
   file 2 "$arg"
   [ "$(cat "$tmp/err")" = "kalip: unknown option '$arg' (options: kalip --help)" ] ||
     fail "kalip.exe $arg says '$(cat "$tmp/err")'"
@@ -109,14 +124,6 @@ path="no-such-folder/$turkish-$greek-$japanese.txt"
 console 437 2 --record "$path"
 grep -q "^kalip: cannot open the record file '$path': " "$tmp/console" ||
   fail "kalip.exe --record $path in a console shows '$(cat "$tmp/console")'"
-
-# The record file has exactly the name it was given: the run is typed
-# ahead (a key for the opening screen, 6 and a key for the closing one).
-record="$tmp/kayıt-$turkish-$greek-$japanese.txt"
-console 437 0 -k x6x --record "$record"
-[ "$(cd "$tmp" && ls -d kay*)" = "kayıt-$turkish-$greek-$japanese.txt" ] ||
-  fail "kalip.exe --record $record made '$(cd "$tmp" && ls -d kay* 2>/dev/null)'"
-grep -q "^kalip $version " "$record" 2>/dev/null || fail "the record $record has no heading"
 
 [ "$failures" -eq 0 ] && echo "kalip.exe's command line: all checks passed"
 [ "$failures" -eq 0 ]
