@@ -67,8 +67,9 @@ endfunction()
 # A library of the project: its sources, all in one folder (without
 # sources, a library of headers in the folder of the CMakeLists.txt that
 # declares it). It links the libraries of the folders its folder stands on,
-# by the layer table; LINKS names libraries from outside the project, or,
-# for a free folder, its links.
+# by the layer table; LINKS names libraries from outside the project and
+# those declared before it in its own folder, or, for a free folder, its
+# links.
 # Headers are included by their path from the project's root.
 function(kalip_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
@@ -90,10 +91,14 @@ function(kalip_library name)
   kalip_layer_rule(${folder} rule)
   set(links ${arg_LINKS})
   if(NOT rule STREQUAL "*")
+    # Another library of the same folder may be named; the layers below come
+    # from the table.
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    get_property(same_folder GLOBAL PROPERTY KALIP_LIBRARIES_IN_${key})
     foreach(link IN LISTS arg_LINKS)
-      if(link MATCHES "^kalip_")
-        message(FATAL_ERROR "${name} in ${folder}: ${link} is linked by the layer table "
-          "(cmake/layers.txt), not by LINKS")
+      if(link MATCHES "^kalip_" AND NOT link IN_LIST same_folder)
+        message(FATAL_ERROR "${name} in ${folder}: LINKS names ${link}; the project's libraries "
+          "of other folders are linked from the folders ${folder} stands on in cmake/layers.txt")
       endif()
     endforeach()
     get_property(known GLOBAL PROPERTY KALIP_LIBRARY_FOLDERS)
