@@ -31,10 +31,11 @@ void tell(const std::string& line) {
 
 // The command line's answer, in UTF-8 as on Linux; a console is told so
 // while it is written.
-std::optional<int> answer(int argc, char** argv, std::optional<std::string>* record) {
+std::optional<int> answer(int argc, char** argv, std::optional<std::string>* record,
+                          bool* screen_reader) {
   const UINT cp = GetConsoleOutputCP();
   if (cp != 0) SetConsoleOutputCP(CP_UTF8);
-  const std::optional<int> status = kalip::program::answer_arguments(argc, argv, record);
+  const std::optional<int> status = kalip::program::answer_arguments(argc, argv, record, screen_reader);
   std::fflush(stdout);
   std::fflush(stderr);
   if (cp != 0) SetConsoleOutputCP(cp);
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
   // The tables are constants: nothing is allocated before this.
   std::set_new_handler(no_memory_at_start);
   std::optional<std::string> record_path;
-  if (auto status = answer(argc, argv, &record_path)) return *status;
+  bool screen_reader = false;
+  if (auto status = answer(argc, argv, &record_path, &screen_reader)) return *status;
   if (!kalip::WindowsTerminal::standard_streams_are_console()) {
     std::fputs("kalip: standard input and output must be a console\n", stderr);
     return 2;
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
   }
   std::set_new_handler(nullptr);
   try {
-    kalip::program::run_screens(*terminal, clock, record);
+    kalip::program::run_screens(*terminal, clock, record, screen_reader);
   } catch (...) {
     const kalip::shell::Ending end = kalip::shell::current_ending();
     terminal.reset();

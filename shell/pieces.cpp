@@ -59,7 +59,10 @@ void draw_box(Screen& s, int column, std::span<const Line> lines) {
 
 std::string selection_prompt(Console& console, int row) {
   Screen& s = console.screen();
-  print_at(s, row, kColumn, screen_text("S E Ç İ M İ N İ Z  [ ]"));
+  const std::string_view prompt = screen_text("S E Ç İ M İ N İ Z  [ ]");
+  print_at(s, row, kColumn, prompt);
+  // A reader is kept on the brackets the choice belongs in.
+  s.name_reader_cell(row, kColumn + static_cast<int>(prompt.find('[')));
   s.move(row, kPromptCursorColumn);
   return console.single_key_read();
 }
@@ -88,6 +91,8 @@ void result_box(Screen& s, const Numbers& numbers, const Calculation& calc) {
   std::uint32_t index = 0;
   for (const ResultLine& l : calc.result_box) {
     s.move(l.row, kColumn);
+    // A reader is kept on the first value's line: the answer.
+    if (l.value && index == 0) s.name_reader_cell(l.row, kColumn);
     if (!l.value) {
       s.print(screen_text(l.text), true);
       continue;

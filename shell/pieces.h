@@ -3,6 +3,7 @@
 // and name the next screen.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -62,6 +63,11 @@ screens::Next opening_screen(Console& console);
 std::string double_line_rule();
 std::string opening_marquee_text();
 std::string closing_marquee_text();
+// Their messages as a screen that holds still shows them instead of the
+// band: whole, a line to a row between the rules (UTF-8).
+using StillLines = std::array<const char*, 3>;
+StillLines opening_still_lines();
+StillLines closing_still_lines();
 // The fixed time of one marquee step.
 inline constexpr std::int64_t kMarqueeStepUs = 40'000;
 // Scrolls `text` through row 12 until a key is polled (the key is consumed).
