@@ -14,11 +14,12 @@ namespace {
 
 constexpr int kMarqueeRow = 12;
 constexpr std::size_t kLeadIn = 80;  // code-0 cells: the message enters from the right
+constexpr int kContinueRow = 20;     // the opening screen's "DEVAM ..."
 
-// Where a reader is kept on each screen: the opening screen's instruction,
-// the closing screen's line below the band (its instruction when still).
-// Either is off the band, so that the band's steps leave the reader alone.
-constexpr Place kOpeningReaderCell{20, 25};
+// Where a reader is kept: on the opening screen its instruction, on the
+// closing screen the line below the band (the instruction's, when still).
+// Both are off the band, so that the cursor does not ride on it.
+constexpr Place kOpeningReaderCell{kContinueRow, kNoticeColumn};
 constexpr Place kClosingReaderCell{kMarqueeRow + 1, 1};
 
 std::string marquee_text(const std::string& message) {
@@ -112,7 +113,7 @@ void marquee(Console& console, std::string_view text) {
 Next opening_screen(Console& console) {
   Screen& s = console.screen();
   s.clear();
-  notice(s, 20, "DEVAM İÇİN BİR TUŞA BASINIZ", 53);
+  notice(s, kContinueRow, "DEVAM İÇİN BİR TUŞA BASINIZ", 53);
   screen_header(console);
   s.name_reader_cell(kOpeningReaderCell.row, kOpeningReaderCell.col);
   rules_and_band(console, opening_marquee_text(), opening_still_lines());

@@ -43,7 +43,7 @@ void result_header(Console& console) { header_at(console, 4); }
 
 void notice(Screen& s, int row, const char* words, int dots_column) {
   s.set_colour(9);
-  print_at(s, row, 25, screen_text(words));
+  print_at(s, row, kNoticeColumn, screen_text(words));
   s.set_colour(25);
   print_at(s, row, dots_column, "....");
   s.set_colour(7);

@@ -22,8 +22,9 @@ std::string_view screen_text(const char* utf8);
 void screen_header(Console& console);
 // The same at rows 4 and 5.
 void result_header(Console& console);
-// `words` (UTF-8) in colour 9 at (row, 25), the blinking "...." at
-// (row, dots_column), then colour 7 again.
+// `words` (UTF-8) in colour 9 at (row, kNoticeColumn), the blinking "...."
+// at (row, dots_column), then colour 7 again.
+inline constexpr int kNoticeColumn = 25;
 void notice(Screen& screen, int row, const char* words, int dots_column);
 // "DEVAM İÇİN BİR TUŞA BASINIZ" and the blinking "...." on row 23.
 void continue_notice(Screen& screen);
