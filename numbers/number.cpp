@@ -14,40 +14,44 @@ namespace kalip {
 // ---------------------------------------------------------------------------
 // Number format
 
-std::string format_number(float v) {
+std::string format_number(float v) { return format_digits(v, 7); }
+
+std::string format_digits(double v, int digits) {
   if (!std::isfinite(v)) throw RunTimeError{kOverflow};
+  if (digits < 1) digits = 1;
+  if (digits > 7) digits = 7;
   if (v == 0) return " 0 ";
   std::string out(1, std::signbit(v) ? '-' : ' ');
 
   // Sixteen significant digits, correctly rounded: d.ddddddddddddddde[+-]x.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(static_cast<double>(v)));
-  char digits[16];
+  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(v));
+  char digit[16];
   int k = 0;
   const char* p = buf;
   for (; *p != 'e'; ++p) {
-    if (*p != '.') digits[k++] = *p;
+    if (*p != '.') digit[k++] = *p;
   }
   int exp10 = std::atoi(p + 1);  // power of ten of the first digit
 
-  // Seven digits, the eighth rounding half up; a carry out of the first
-  // digit leaves 1000000 and raises the power.
-  if (digits[7] >= '5') {
-    int i = 6;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+  // `digits` digits, the next one rounding half up; a carry out of the
+  // first digit leaves 1000... and raises the power.
+  if (digit[digits] >= '5') {
+    int i = digits - 1;
+    while (i >= 0 && digit[i] == '9') digit[i--] = '0';
     if (i >= 0) {
-      ++digits[i];
+      ++digit[i];
     } else {
-      digits[0] = '1';
+      digit[0] = '1';
       ++exp10;
     }
   }
-  int n = 7;
-  while (n > 1 && digits[n - 1] == '0') --n;
-  const std::string d(digits, static_cast<std::size_t>(n));
+  int n = digits;
+  while (n > 1 && digit[n - 1] == '0') --n;
+  const std::string d(digit, static_cast<std::size_t>(n));
   const int e = exp10 - (n - 1);  // power of ten of the last digit
 
-  if (e >= -7 && n + e <= 7) {
+  if (e >= -digits && n + e <= digits) {
     if (n + e <= 0) {
       out += '.';
       out.append(static_cast<std::size_t>(-(n + e)), '0');

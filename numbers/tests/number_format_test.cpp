@@ -95,6 +95,29 @@ TEST(NumberFormatTest, Table) {
   }
 }
 
+// Fewer digits, the same layout: the record's forces in kN have four.
+TEST(NumberFormatTest, FourDigits) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {20.7116448, " 20.71 "},
+      {131.801376, " 131.8 "},
+      {-8.1293, "-8.129 "},
+      {.196133, " .1961 "},
+      {9806.65, " 9807 "},
+      {9999.5, " 1E+04 "},       // the carry out of the first digit
+      {98066.5, " 9.807E+04 "},  // five places before the point
+      {20000, " 2E+04 "},
+      {.00980665, " 9.807E-03 "},  // seven places after it
+      {.0010, " .001 "},
+      {1.23456e-40, " 1.235E-40 "},
+      {3.3e36, " 3.3E+36 "},
+      {0.0, " 0 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_digits(c.v, 4), c.text) << c.v;
+}
+
 // ---------------------------------------------------------------------------
 // An independent slow reference: the exact decimal expansion of the float
 // from its mantissa and exponent in big-integer arithmetic, rounded to 16

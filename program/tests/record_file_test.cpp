@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -208,9 +209,15 @@ TEST(RecordExample, TheDocumentsShowWhatIsWritten) {
   screens::Numbers numbers;
   numbers[screens::Num::ShearStrength] = 36;
   numbers[screens::Num::SheetThickness] = 2;
+  // Chosen as its menus offer it: the family, the clearance, the thin sheet.
+  const std::string_view chosen[] = {dies::main_menu().items[1].label,
+                                     dies::cutting::menu.items[1].label,
+                                     dies::cutting::clearance_menu.items[1].label};
+  const screens::Calculation& calc = dies::cutting::clearance_thin;
+  const float value = calc.formula(0)(screens::Inputs{numbers}).to_single();
   const std::string example =
       shell::text_heading({2026, 12, 24, 10, 15, 2, 0}, KALIP_VERSION) +
-      shell::text_block(shell::account_of(dies::main_menu(), dies::cutting::clearance_thin, numbers,
+      shell::text_block(shell::account_of(chosen, calc, numbers, {&value, 1},
                                           {2026, 12, 24, 10, 15, 40, 0}));
   for (const char* doc : {"README.md", "doc/kalip.1.in", "doc/kalip.tr.1.in"}) {
     std::string text = source_file(doc);
