@@ -138,9 +138,13 @@ def start(arguments, name):
     return subprocess.Popen(launch, stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, name + ".log"), "w"))
 
 
-def opening_events(widget):
-    """Events of five seconds of the opening screen, once it is drawn."""
-    settle(0.3, 2)
+def opening_events(still):
+    """Events of five seconds of the opening screen, once it is drawn: the
+    still one once nothing more comes, the moving one a second on."""
+    if still:
+        settle(0.5, 10)
+    else:
+        pump(1)
     events.clear()
     pump(5)
     return dict(events)
@@ -174,7 +178,7 @@ widget = terminal_widget()
 if not widget or not wait_text(widget, "DEVAM"):
     print(f"{terminal}: start: no opening screen in the terminal's accessible text UNEXPECTED")
     sys.exit(1)
-moving = opening_events(widget)
+moving = opening_events(False)
 check("opening screen", caret_line(widget), "DEVAM İÇİN BİR TUŞA BASINIZ")
 keys("x")
 wait_text(widget, "KALIP  HESAPLARI")
@@ -218,10 +222,10 @@ help_text = subprocess.run([binary, "--help"], capture_output=True, text=True).s
 if "--screen-reader" in help_text:
     process = start(["--screen-reader"], "still")
     widget = terminal_widget()
-    if not widget or not wait_text(widget, "DEVAM"):
+    if not widget or not wait_text(widget, "DEVAM") or not wait_text(widget, "YAZAN...TEVO FARDI..."):
         print(f"{terminal}: start with --screen-reader: no opening screen UNEXPECTED")
         sys.exit(1)
-    still = opening_events(widget)
+    still = opening_events(True)
     check("opening screen, --screen-reader", caret_line(widget), "DEVAM İÇİN BİR TUŞA BASINIZ")
     keys("x")
     wait_text(widget, "KALIP  HESAPLARI")
