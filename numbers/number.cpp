@@ -1,10 +1,12 @@
 #include "numbers/number.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "terminal/model/run_time_error.h"
 #include "terminal/model/screen.h"
@@ -13,6 +15,37 @@ namespace kalip {
 
 // ---------------------------------------------------------------------------
 // Number format
+
+namespace {
+
+// The sixteen significant digits of `x` > 0, correctly rounded, and the
+// power of ten of the first; in the C format whatever the locale says (a
+// decimal comma would be one character more).
+int sixteen_digits(double x, char (&digits)[16]) {
+  char buf[40];
+#if defined(__cpp_lib_to_chars)
+  const char* const end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 15).ptr;
+#else
+  // A C++ library without the floating-point to_chars: the page's, whose
+  // printf has no locale but C.
+  const int len = std::snprintf(buf, sizeof buf, "%.15e", x);
+  const char* const end = buf + (len > 0 && len < static_cast<int>(sizeof buf) ? len : 0);
+#endif
+  // d.ddddddddddddddde[+-]x
+  const char* p = buf;
+  int k = 0;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9' && k < 16) digits[k++] = *p;
+  while (k < 16) digits[k++] = '0';
+  if (p < end) ++p;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  int exp10 = 0;
+  std::from_chars(p, end, exp10);
+  return negative ? -exp10 : exp10;
+}
+
+}  // namespace
 
 std::string format_number(float v) { return format_digits(v, 7); }
 
@@ -23,16 +56,8 @@ std::string format_digits(double v, int digits) {
   if (v == 0) return " 0 ";
   std::string out(1, std::signbit(v) ? '-' : ' ');
 
-  // Sixteen significant digits, correctly rounded: d.ddddddddddddddde[+-]x.
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(v));
   char digit[16];
-  int k = 0;
-  const char* p = buf;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') digit[k++] = *p;
-  }
-  int exp10 = std::atoi(p + 1);  // power of ten of the first digit
+  int exp10 = sixteen_digits(std::fabs(v), digit);
 
   // `digits` digits, the next one rounding half up; a carry out of the
   // first digit leaves 1000... and raises the power.
@@ -70,10 +95,11 @@ std::string format_digits(double v, int digits) {
       out += '.';
       out.append(d, 1);
     }
-    const int x = exp10;
-    char ebuf[16];
-    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
-    out += ebuf;
+    // E+05: the sign, and at least two digits.
+    const int x = exp10 < 0 ? -exp10 : exp10;
+    out += exp10 < 0 ? "E-" : "E+";
+    if (x < 10) out += '0';
+    out += std::to_string(x);
   }
   out += ' ';
   return out;
@@ -250,17 +276,28 @@ NumberReading read_number(std::string_view text) {
   r.end = i;
 
   if (!sig.empty()) {
-    // An integer mantissa and an exponent: no decimal point, so the
-    // conversion does not depend on the locale.
-    std::string s = sig;
-    s += 'e';
-    s += std::to_string(exp + scale);
+    // An integer mantissa and an exponent, correctly rounded.
+    const std::string s = sig + 'e' + std::to_string(exp + scale);
+    double v = 0;
+#if defined(__cpp_lib_to_chars)
+    if (std::from_chars(s.data(), s.data() + s.size(), v).ec == std::errc::result_out_of_range) {
+      // Beyond the largest double, or below the smallest (which reads as 0).
+      if (exp + scale + static_cast<long>(sig.size()) > 0) {
+        r.error = kOverflow;
+        return r;
+      }
+      v = 0;
+    }
+#else
+    // A C++ library without the floating-point from_chars: the page's, whose
+    // strtod has no locale but C.
     errno = 0;
-    const double v = std::strtod(s.c_str(), nullptr);
+    v = std::strtod(s.c_str(), nullptr);
     if (errno == ERANGE && std::isinf(v)) {
       r.error = kOverflow;
       return r;
     }
+#endif
     r.value = negative ? -v : v;
   }
   take_type_mark(text, Shape{any_digit, !point && !exponent}, r);
