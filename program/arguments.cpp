@@ -32,6 +32,10 @@ constexpr std::string_view kHelpEnglish =
     "      --record FILE  add an account of every calculation (inputs, results,\n"
     "                     units) to FILE, plain text to print, or CSV for a\n"
     "                     spreadsheet when FILE ends in .csv; never truncated\n"
+    "      --screen-reader\n"
+    "                     for a screen reader: the opening and closing messages\n"
+    "                     stand whole and still instead of scrolling, and\n"
+    "                     nothing blinks\n"
     "      --help         display this help and exit\n"
     "      --version      output version information and exit\n"
     "\n"
@@ -57,6 +61,9 @@ constexpr std::string_view kHelpTurkish =
     "                      birimler) DOSYA'nın sonuna ekler: yazdırılacak düz\n"
     "                      metin, DOSYA .csv ile bitiyorsa hesap tablosu için\n"
     "                      CSV; dosyadaki eski kayıtlar silinmez\n"
+    "      --screen-reader\n"
+    "                      ekran okuyucu için: açılış ve kapanış yazıları\n"
+    "                      kaymadan, bütün olarak durur; hiçbir şey yanıp sönmez\n"
     "      --help          bu yardımı gösterir ve çıkar\n"
     "      --version       sürüm bilgisini gösterir ve çıkar\n"
     "\n"
@@ -185,6 +192,7 @@ Outcome parse_arguments(std::span<const char* const> args, Language language,
   std::string_view asked;
   std::optional<std::string> record;
   bool record_daily = false;
+  bool screen_reader = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i] ? args[i] : "";
     if (arg == "--help" || arg == "--version") {
@@ -198,6 +206,10 @@ Outcome parse_arguments(std::span<const char* const> args, Language language,
                    : "kalip: --record or --record-daily can be given once\n"};
       }
       record_daily = true;
+      continue;
+    }
+    if (arg == "--screen-reader") {
+      screen_reader = true;
       continue;
     }
     if (arg == "--record" || arg.starts_with("--record=")) {
@@ -235,7 +247,9 @@ Outcome parse_arguments(std::span<const char* const> args, Language language,
     return {false, 0, std::string(kVersion), ""};
   if (record_file) *record_file = record;
   if (daily) *daily = record_daily;
-  return {};
+  Outcome run;
+  run.screen_reader = screen_reader;
+  return run;
 }
 
 std::string daily_record_name(const LocalTime& day) {
@@ -245,11 +259,15 @@ std::string daily_record_name(const LocalTime& day) {
 }
 
 std::optional<int> answer_arguments(int argc, const char* const argv[],
-                                    std::optional<std::string>* record, bool* daily) {
+                                    std::optional<std::string>* record, bool* daily,
+                                    bool* screen_reader) {
   if (argc <= 1) return std::nullopt;
   const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
                                     language_from_environment(), record, daily);
-  if (o.run) return std::nullopt;
+  if (o.run) {
+    if (screen_reader) *screen_reader = o.screen_reader;
+    return std::nullopt;
+  }
 #ifdef _WIN32
   // UTF-8, which the program's main tells a console to expect.
   const TermCaps caps{};

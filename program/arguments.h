@@ -1,5 +1,5 @@
-// The command line: --help, --version and --record FILE (on Windows also
-// --record-daily), anything else a usage error.
+// The command line: --help, --version, --record FILE (on Windows also
+// --record-daily) and --screen-reader, anything else a usage error.
 // Decided before the terminal is touched, so that the program can be asked
 // about itself from a script or a pipe.
 #pragma once
@@ -27,6 +27,7 @@ struct Outcome {
   int status = 0;    // the exit status when not run
   std::string out;   // for standard output
   std::string err;   // for standard error
+  bool screen_reader = false;  // --screen-reader: nothing on screen moves by itself
 };
 
 // What the arguments (without the program name) ask for; `record`, if
@@ -48,10 +49,11 @@ std::string in_code_set(std::string_view utf8, const TermCaps& caps);
 
 // Handles the command line of main(): prints what the arguments ask for and
 // returns the exit status, or nothing when the program should run (then
-// `record`, if given, receives the --record file).
+// `record`, if given, receives the --record file, and `screen_reader`
+// whether --screen-reader was given).
 std::optional<int> answer_arguments(int argc, const char* const argv[],
                                     std::optional<std::string>* record = nullptr,
-                                    bool* daily = nullptr);
+                                    bool* daily = nullptr, bool* screen_reader = nullptr);
 
 // The daily record's file name for a day: "kalip-2026-12-24.txt".
 std::string daily_record_name(const LocalTime& day);

@@ -32,10 +32,12 @@ void tell(const std::string& line) {
 
 // The command line's answer, in UTF-8 as on Linux; a console is told so
 // while it is written.
-std::optional<int> answer(int argc, char** argv, std::optional<std::string>* record, bool* daily) {
+std::optional<int> answer(int argc, char** argv, std::optional<std::string>* record, bool* daily,
+                          bool* screen_reader) {
   const UINT cp = GetConsoleOutputCP();
   if (cp != 0) SetConsoleOutputCP(CP_UTF8);
-  const std::optional<int> status = kalip::program::answer_arguments(argc, argv, record, daily);
+  const std::optional<int> status =
+      kalip::program::answer_arguments(argc, argv, record, daily, screen_reader);
   std::fflush(stdout);
   std::fflush(stderr);
   if (cp != 0) SetConsoleOutputCP(cp);
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
   std::set_new_handler(no_memory_at_start);
   std::optional<std::string> record_path;
   bool daily = false;
-  if (auto status = answer(argc, argv, &record_path, &daily)) return *status;
+  bool screen_reader = false;
+  if (auto status = answer(argc, argv, &record_path, &daily, &screen_reader)) return *status;
   if (!kalip::WindowsTerminal::standard_streams_are_console()) {
     std::fputs("kalip: standard input and output must be a console\n", stderr);
     return 2;
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
   }
   std::set_new_handler(nullptr);
   try {
-    kalip::program::run_screens(*terminal, clock, record);
+    kalip::program::run_screens(*terminal, clock, record, screen_reader);
   } catch (...) {
     const kalip::shell::Ending end = kalip::shell::current_ending();
     terminal.reset();

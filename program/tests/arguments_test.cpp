@@ -52,11 +52,13 @@ TEST(Arguments, HelpAndVersionGoToStandardOutputWithStatusZero) {
   EXPECT_EQ(run({"--version"}).out, "kalip " KALIP_VERSION "\n");
 }
 
-TEST(Arguments, HelpNamesBothOptionsAndTheManualPage) {
+TEST(Arguments, HelpNamesEveryOptionAndTheManualPage) {
   for (Language l : {Language::English, Language::Turkish}) {
     const std::string out = run({"--help"}, l).out;
     EXPECT_NE(out.find("--help"), std::string::npos);
     EXPECT_NE(out.find("--version"), std::string::npos);
+    EXPECT_NE(out.find("--record"), std::string::npos);
+    EXPECT_NE(out.find("--screen-reader"), std::string::npos);
     EXPECT_NE(out.find("man kalip"), std::string::npos);
     EXPECT_EQ(out.back(), '\n');
   }
@@ -345,6 +347,44 @@ TEST(Arguments, HelpDescribesRecord) {
     EXPECT_NE(out.find(".csv"), std::string::npos);
     EXPECT_NE(out.find(" 74 "), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace kalip::program
+
+namespace kalip::program {
+namespace {
+
+TEST(Arguments, ScreenReaderRunsAndIsOffWithoutIt) {
+  struct Case {
+    std::vector<const char*> args;
+    bool screen_reader;
+    const char* record;  // nullptr: none
+  };
+  const Case cases[] = {
+      {{}, false, nullptr},
+      {{"--screen-reader"}, true, nullptr},
+      {{"--screen-reader", "--record", "f"}, true, "f"},
+      {{"--record=f", "--screen-reader"}, true, "f"},
+      {{"--screen-reader", "--screen-reader"}, true, nullptr},
+      {{"--record", "--screen-reader"}, false, "--screen-reader"},  // the file's name
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> record;
+    const Outcome o = parse_arguments(c.args, Language::English, &record);
+    SCOPED_TRACE(c.args.empty() ? "none" : c.args[0]);
+    EXPECT_TRUE(o.run);
+    EXPECT_EQ(o.screen_reader, c.screen_reader);
+    EXPECT_EQ(record.has_value(), c.record != nullptr);
+    EXPECT_EQ(record.value_or(""), c.record ? c.record : "");
+  }
+  for (const char* wrong : {"--screen-reader=yes", "--screen", "--no-screen-reader"}) {
+    const Outcome o = run({wrong});
+    EXPECT_FALSE(o.run) << wrong;
+    EXPECT_EQ(o.status, 2) << wrong;
+  }
+  // Help and version still answer and end.
+  EXPECT_FALSE(run({"--screen-reader", "--help"}).run);
 }
 
 }  // namespace
