@@ -1,6 +1,7 @@
 #include "program/arguments.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "program/materials_text.h"
 #include "terminal/model/cp857.h"
@@ -24,6 +25,10 @@ constexpr std::string_view kTerminalEnglish =
     "      --record FILE  add an account of every calculation (inputs, results,\n"
     "                     units) to FILE, plain text to print, or CSV for a\n"
     "                     spreadsheet when FILE ends in .csv; never truncated\n"
+    "      --screen-reader\n"
+    "                     for a screen reader: the opening and closing messages\n"
+    "                     stand whole and still instead of scrolling, and\n"
+    "                     nothing blinks\n"
     "      --materials    print the typical tensile and shear strengths of sheet\n"
     "                     materials, which the calculations ask for, and exit\n"
     "      --help         display this help and exit\n"
@@ -59,6 +64,9 @@ constexpr std::string_view kTerminalTurkish =
     "                      birimler) DOSYA'nın sonuna ekler: yazdırılacak düz\n"
     "                      metin, DOSYA .csv ile bitiyorsa hesap tablosu için\n"
     "                      CSV; dosyadaki eski kayıtlar silinmez\n"
+    "      --screen-reader\n"
+    "                      ekran okuyucu için: açılış ve kapanış yazıları\n"
+    "                      kaymadan, bütün olarak durur; hiçbir şey yanıp sönmez\n"
     "      --materials     sac malzemelerinin olağan çekme ve kesme\n"
     "                      dayanımlarını (hesapların sorduğu değerler) yazar ve\n"
     "                      çıkar\n"
@@ -93,6 +101,13 @@ constexpr std::string_view kConsoleEnglish =
     "      --record FILE  add an account of every calculation (inputs, results,\n"
     "                     units) to FILE, plain text to print, or CSV for a\n"
     "                     spreadsheet when FILE ends in .csv; never truncated\n"
+    "      --record-daily add the record to kalip-YYYY-MM-DD.txt in the Documents\n"
+    "                     folder, one file a day, as the Start menu's\n"
+    "                     \"kalip (kayıt ile)\" does\n"
+    "      --screen-reader\n"
+    "                     for a screen reader: the opening and closing messages\n"
+    "                     stand whole and still instead of scrolling, and\n"
+    "                     nothing blinks\n"
     "      --materials    print the typical tensile and shear strengths of sheet\n"
     "                     materials, which the calculations ask for, and exit\n"
     "      --help         display this help and exit\n"
@@ -127,6 +142,12 @@ constexpr std::string_view kConsoleTurkish =
     "                      birimler) DOSYA'nın sonuna ekler: yazdırılacak düz\n"
     "                      metin, DOSYA .csv ile bitiyorsa hesap tablosu için\n"
     "                      CSV; dosyadaki eski kayıtlar silinmez\n"
+    "      --record-daily  kaydı Belgeler klasöründeki kalip-YYYY-AA-GG.txt\n"
+    "                      dosyasına, her gün bir dosyaya ekler (Başlat\n"
+    "                      menüsündeki \"kalip (kayıt ile)\" gibi)\n"
+    "      --screen-reader\n"
+    "                      ekran okuyucu için: açılış ve kapanış yazıları\n"
+    "                      kaymadan, bütün olarak durur; hiçbir şey yanıp sönmez\n"
     "      --materials     sac malzemelerinin olağan çekme ve kesme\n"
     "                      dayanımlarını (hesapların sorduğu değerler) yazar ve\n"
     "                      çıkar\n"
@@ -239,18 +260,39 @@ std::string in_code_set(std::string_view utf8, const TermCaps& caps) {
 }
 
 Outcome parse_arguments(std::span<const char* const> args, Language language,
-                        std::optional<std::string>* record_file, const HelpText& help) {
+                        std::optional<std::string>* record_file, bool* daily,
+                        const HelpText& help) {
   const bool tr = language == Language::Turkish;
   std::string_view asked;
   std::optional<std::string> record;
+  bool record_daily = false;
+  bool screen_reader = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i] ? args[i] : "";
     if (arg == "--help" || arg == "--version" || arg == "--materials") {
       if (asked.empty()) asked = arg;
       continue;
     }
+    if (arg == "--record-daily" && daily) {
+      if (record || record_daily) {
+        return {false, 2, "",
+                tr ? "kalip: --record ya da --record-daily bir kez verilebilir\n"
+                   : "kalip: --record or --record-daily can be given once\n"};
+      }
+      record_daily = true;
+      continue;
+    }
+    if (arg == "--screen-reader") {
+      screen_reader = true;
+      continue;
+    }
     if (arg == "--record" || arg.starts_with("--record=")) {
       const bool joined = arg.starts_with("--record=");
+      if (record_daily) {
+        return {false, 2, "",
+                tr ? "kalip: --record ya da --record-daily bir kez verilebilir\n"
+                   : "kalip: --record or --record-daily can be given once\n"};
+      }
       if (record) {
         return {false, 2, "",
                 tr ? "kalip: --record bir kez verilebilir\n" : "kalip: --record can be given once\n"};
@@ -274,7 +316,16 @@ Outcome parse_arguments(std::span<const char* const> args, Language language,
   if (asked == "--version") return {false, 0, std::string(kVersion), ""};
   if (asked == "--materials") return {false, 0, materials_text(language), ""};
   if (record_file) *record_file = record;
-  return {};
+  if (daily) *daily = record_daily;
+  Outcome run;
+  run.screen_reader = screen_reader;
+  return run;
+}
+
+std::string daily_record_name(const LocalTime& day) {
+  char name[40];
+  std::snprintf(name, sizeof name, "kalip-%04d-%02d-%02d.txt", day.year, day.month, day.day);
+  return name;
 }
 
 }  // namespace kalip::program

@@ -33,6 +33,19 @@ class Platform {
   virtual Language language() = 0;
   // The text of --help for what the program runs on.
   virtual const HelpText& help() { return kTerminalHelp; }
+  // Whether --record-daily is an option here, and where it keeps the record
+  // of the day `day`: the file's path, or nothing with the system's words
+  // in `error` when the folder cannot be found.
+  virtual bool offers_daily_record() { return false; }
+  virtual std::optional<std::string> daily_record(const LocalTime& day, std::string& error) {
+    (void)day;
+    error = "no documents folder";
+    return std::nullopt;
+  }
+  // What was just said about the daily record stays on screen until the
+  // user has read it, where the window is the program's own and closes
+  // when it ends.
+  virtual void keep_on_screen() {}
   // UTF-8 text for standard output, written as the system shows it; false
   // when it could not all be written.
   virtual bool write_output(std::string_view utf8) = 0;

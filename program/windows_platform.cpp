@@ -6,6 +6,7 @@
 #include <new>
 #include <system_error>
 
+#include "program/documents.h"
 #include "program/utf16.h"
 
 namespace kalip::program {
@@ -105,6 +106,25 @@ std::optional<Refusal> WindowsPlatform::refusal() {
   if (!WindowsTerminal::standard_streams_are_console())
     return Refusal{2, "kalip: standard input and output must be a console\n"};
   return std::nullopt;
+}
+
+std::optional<std::string> WindowsPlatform::daily_record(const LocalTime& day, std::string& error) {
+  const std::optional<std::string> folder = documents_folder(error);
+  if (!folder) return std::nullopt;
+  return *folder + "\\" + daily_record_name(day);
+}
+
+// Started from the Start menu the program has a console of its own, which
+// closes when it ends: what was said is kept until Enter.
+void WindowsPlatform::keep_on_screen() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return;
+  write_error("Enter: pencereyi kapat (close this window)\n");
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  FlushConsoleInputBuffer(in);
+  wchar_t line[64];
+  DWORD n = 0;
+  ReadConsoleW(in, line, 64, &n, nullptr);
 }
 
 Terminal* WindowsPlatform::take_terminal(std::string& line) {

@@ -19,6 +19,9 @@ class WindowsPlatform : public Platform {
   std::vector<std::string> arguments() override;
   Language language() override;
   const HelpText& help() override { return kConsoleHelp; }
+  bool offers_daily_record() override { return true; }
+  std::optional<std::string> daily_record(const LocalTime& day, std::string& error) override;
+  void keep_on_screen() override;
   bool write_output(std::string_view utf8) override;
   void write_error(std::string_view utf8) override;
   std::optional<Refusal> refusal() override;

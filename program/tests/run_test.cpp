@@ -25,8 +25,12 @@ class Term : public testing::FakeTerminal {
   using FakeTerminal::FakeTerminal;
   int end_by_signal = 0;
   bool handler_at_first_frame = false;
+  bool still = false;  // the first frame held still, for a screen reader
   void present(const Screen& screen) override {
-    if (presents == 0) handler_at_first_frame = std::get_new_handler() != nullptr;
+    if (presents == 0) {
+      handler_at_first_frame = std::get_new_handler() != nullptr;
+      still = screen.still;
+    }
     FakeTerminal::present(screen);
   }
   Wake wait_input(std::int64_t deadline, std::vector<InputEvent>& out) override {
@@ -53,9 +57,19 @@ class FakePlatform : public Platform {
   bool cannot_take = false;
   testing::FakeClock clock_;
   Term term{clock_};
+  // With a documents folder of its own: the daily record's path, or none.
+  bool daily = false;
+  std::optional<std::string> daily_path;
   // What the run asked for, in order: "out: ...", "err: ...", "refusal?",
-  // "take", "give back", "exit S signal N".
+  // "take", "give back", "kept", "exit S signal N".
   std::vector<std::string> log;
+
+  bool offers_daily_record() override { return daily; }
+  std::optional<std::string> daily_record(const LocalTime& day, std::string& error) override {
+    if (!daily_path) error = "Access is denied";
+    return daily_path ? std::optional(*daily_path + daily_record_name(day)) : std::nullopt;
+  }
+  void keep_on_screen() override { log.push_back("kept"); }
 
   std::vector<std::string> arguments() override { return args; }
   Language language() override { return lang; }
@@ -263,6 +277,61 @@ TEST(Run, ARunWithARecordWritesEachCalculation) {
   EXPECT_TRUE(text.starts_with("kalip " KALIP_VERSION " · 23.12.2026 09:30:")) << text;
   EXPECT_NE(text.find("  = Kesme Boşluğu              .06  mm\n"), std::string::npos) << text;
   std::remove(path.c_str());
+}
+
+TEST(Run, TheScreenReadersRunHoldsTheScreenStill) {
+  for (const bool reader : {false, true}) {
+    FakePlatform p;
+    if (reader) p.args = {"--screen-reader"};
+    p.term.keys("x6x");
+    EXPECT_EQ(run(p), 0);
+    EXPECT_EQ(p.term.still, reader);
+  }
+}
+
+// The record of the day where the platform keeps one: written there, and
+// what is said of it kept on screen until read.
+TEST(Run, TheDailyRecordIsThePlatformsAndWhatIsSaidOfItStays) {
+  const std::string folder = temp_path("kalip_run_daily_");
+  const std::string file = folder + "kalip-2026-12-23.txt";
+  std::remove(file.c_str());
+  {
+    FakePlatform p;
+    p.daily = true;
+    p.daily_path = folder;
+    p.args = {"--record-daily"};
+    p.term.keys("x6x");
+    EXPECT_EQ(run(p), 0);
+    EXPECT_TRUE(read(file).starts_with("kalip " KALIP_VERSION " · 23.12.2026 ")) << file;
+    EXPECT_FALSE(p.touched("kept"));
+  }
+  std::remove(file.c_str());
+  for (Language l : {Language::English, Language::Turkish}) {
+    FakePlatform p;
+    p.daily = true;
+    p.lang = l;
+    p.args = {"--record-daily"};
+    EXPECT_EQ(run(p), 2);
+    EXPECT_EQ(p.log, (std::vector<std::string>{
+                         "refusal?",
+                         l == Language::Turkish
+                             ? "err: kalip: Belgeler klasörü bulunamadı: Access is denied\n"
+                             : "err: kalip: the Documents folder cannot be found: Access is denied\n",
+                         "kept"}));
+  }
+  FakePlatform p;
+  p.daily = true;
+  p.daily_path = temp_path("no-such-folder/");
+  p.args = {"--record-daily"};
+  EXPECT_EQ(run(p), 2);
+  ASSERT_EQ(p.log.size(), 3u);
+  EXPECT_TRUE(p.log[1].starts_with("err: kalip: cannot open the record file ")) << p.log[1];
+  EXPECT_EQ(p.log[2], "kept");
+  // Where the platform has no such record, the option is not one.
+  FakePlatform elsewhere;
+  elsewhere.args = {"--record-daily"};
+  EXPECT_EQ(run(elsewhere), 2);
+  EXPECT_FALSE(elsewhere.touched("take"));
 }
 
 }  // namespace
