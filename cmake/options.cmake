@@ -170,3 +170,12 @@ function(kalip_discover_tests target label)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 ${ARGN}
     PROPERTIES TIMEOUT 300 LABELS ${label} ${fixtures})
 endfunction()
+
+# Every test of the build tree has a label (tools/check-labels): a stage's
+# test preset takes its tests by label, and a test with none would run in
+# no stage of a tree that several stages share.
+function(kalip_labels_test)
+  add_test(NAME Labels.EveryTestHasOne COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-labels
+    ${PROJECT_BINARY_DIR})
+  set_tests_properties(Labels.EveryTestHasOne PROPERTIES LABELS "unit;fuzz")
+endfunction()
