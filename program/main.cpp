@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "terminal/model/run_time_error.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/posix/environment.h"
 #include "terminal/posix/posix_terminal.h"
 #include "terminal/posix/stack.h"

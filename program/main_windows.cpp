@@ -15,6 +15,7 @@
 #include "program/run_screens.h"
 #include "shell/ending.h"
 #include "terminal/model/run_time_error.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/windows/windows_terminal.h"
 
 namespace {
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
   }
   const bool turkish =
       kalip::program::language_from_environment() == kalip::program::Language::Turkish;
-  kalip::WindowsClock clock;
+  kalip::SystemClock clock;
   kalip::program::RunRecord record;
   if (record_path) {
     std::string line;

@@ -1,5 +1,6 @@
 #include "terminal/posix/posix_terminal.h"
 #include "terminal/posix/write_loop.h"
+#include "terminal/model/system_clock.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -77,18 +78,19 @@ TEST(WriteLoop, OnAFullTerminalGivesUpOnlyWhenAllowedAndSeesAHangUp) {
 
   static int asked;
   asked = 0;
+  SystemClock clock;
   posix::WriteLimits limits;
   limits.stall_us = 0;
   limits.may_give_up = [] { return ++asked >= 3; };
-  EXPECT_EQ(posix::write_fully(slave, big.data(), big.size(), limits), posix::Written::Stalled);
+  EXPECT_EQ(posix::write_fully(slave, big.data(), big.size(), clock, limits), posix::Written::Stalled);
   EXPECT_EQ(asked, 3);  // it went on waiting while it was told to
 
   // Once the output is dropped, a small write fits again.
   ASSERT_EQ(::tcflush(slave, TCOFLUSH), 0);
-  EXPECT_EQ(posix::write_fully(slave, "\x1b[?1049l", 8, posix::WriteLimits{}), posix::Written::Done);
+  EXPECT_EQ(posix::write_fully(slave, "\x1b[?1049l", 8, clock, posix::WriteLimits{}), posix::Written::Done);
 
   ::close(master);
-  EXPECT_EQ(posix::write_fully(slave, big.data(), big.size(), posix::WriteLimits{}), posix::Written::Gone);
+  EXPECT_EQ(posix::write_fully(slave, big.data(), big.size(), clock, posix::WriteLimits{}), posix::Written::Gone);
   ::close(slave);
 }
 
@@ -112,7 +114,8 @@ TEST(PosixTerminal, PastDeadlineTakesWhatIsPendingWhateverElseCame) {
          send(master, "\x1b");
          if (!readable(STDIN_FILENO)) std::_Exit(4);
          std::vector<InputEvent> held;
-         t.wait_input(monotonic_us() - 1, held);  // the Esc is held back
+         SystemClock clock;
+         t.wait_input(clock.now_us() - 1, held);  // the Esc is held back
          std::this_thread::sleep_for(std::chrono::milliseconds(60));
        }},
   };
@@ -126,7 +129,7 @@ TEST(PosixTerminal, PastDeadlineTakesWhatIsPendingWhateverElseCame) {
                 send(master, "1");
                 if (!readable(STDIN_FILENO)) return 4;
                 std::vector<InputEvent> events;
-                term.wait_input(monotonic_us() - 1, events);
+                term.wait_input(clock.now_us() - 1, events);
                 return has_key(events, '1') ? 0 : 1;
               }),
               0);

@@ -12,6 +12,7 @@
 
 #include "terminal/decoder/key_decoder.h"
 #include "terminal/model/cp857.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/testing/fake_terminal.h"
 #include "terminal/windows/tests/console_keys.h"
 #include "terminal/windows/windows_terminal.h"
@@ -179,14 +180,14 @@ void expect_break(WindowsTerminal& t, Clock& clock, InputEvent want) {
 }
 
 TEST_F(WindowsConsole, CtrlCSignalledIsCtrlC) {
-  WindowsClock clock;
+  SystemClock clock;
   WindowsTerminal t(clock);
   ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
   expect_break(t, clock, InputEvent::of(Key::ch(3)));
 }
 
 TEST_F(WindowsConsole, CtrlBreakIsTheCtrlBreakKey) {
-  WindowsClock clock;
+  SystemClock clock;
   WindowsTerminal t(clock);
   // Wine 8 sends only Ctrl+C events (error 6, an invalid handle, for this one).
   if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) GTEST_SKIP() << "this console cannot send Ctrl+Break";
@@ -194,7 +195,7 @@ TEST_F(WindowsConsole, CtrlBreakIsTheCtrlBreakKey) {
 }
 
 TEST_F(WindowsConsole, ATimedWaitEndsAtItsDeadlineOrAtAKey) {
-  WindowsClock clock;
+  SystemClock clock;
   WindowsTerminal t(clock);
   Events out;
   const std::int64_t start = clock.now_us(), deadline = start + 300'000;
@@ -231,7 +232,7 @@ std::wstring shown_text(int row, int col, int n) {
 }
 
 TEST_F(WindowsConsole, ASmallerWindowShowsTheNoticeALargerOneTheScreenInItsMiddle) {
-  WindowsClock clock;
+  SystemClock clock;
   WindowsTerminal t(clock);
   Screen s;
   s.put_text("kalip");
