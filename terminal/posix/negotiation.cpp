@@ -61,11 +61,10 @@ class AwaitAnswers final : public Awaited {
   }
 
  private:
+  // Past kLongestUs the pump ends the wait itself.
   std::int64_t end() const {
     const std::int64_t held = decoder_.deadline();
-    if (held == KeyDecoder::kNoDeadline || held <= until_us_) return until_us_;
-    const std::int64_t latest = until_us_ + KeyDecoder::kSequenceTimeoutUs;
-    return held < latest ? held : latest;
+    return held == KeyDecoder::kNoDeadline || held <= until_us_ ? until_us_ : held;
   }
 
   KeyDecoder& decoder_;

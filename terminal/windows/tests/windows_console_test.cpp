@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "terminal/decoder/key_decoder.h"
@@ -206,6 +207,19 @@ TEST_F(WindowsConsole, ATimedWaitEndsAtItsDeadlineOrAtAKey) {
   write_keys({key_record(true, 'A', L'a', 0)});
   t.wait_input(clock.now_us() + 60'000'000, out);
   EXPECT_EQ(out, decoded("a"));
+  // One typed while the wait blocks ends it there.
+  out.clear();
+  std::thread typist([in = in_] {
+    Sleep(100);
+    const INPUT_RECORD r = key_record(true, 'B', L'b', 0);
+    DWORD n = 0;
+    WriteConsoleInputW(in, &r, 1, &n);
+  });
+  const std::int64_t long_deadline = clock.now_us() + 10'000'000;
+  t.wait_input(long_deadline, out);
+  typist.join();
+  EXPECT_EQ(out, decoded("b"));
+  EXPECT_LT(clock.now_us(), long_deadline) << "the wait did not wake for the key";
 }
 
 // The program's buffer made another size, as a user or Windows Terminal
