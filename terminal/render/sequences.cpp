@@ -97,6 +97,13 @@ void console_cursor(std::string& s, int size) {
 
 void console_palette_reset(std::string& s) { s += "\x1b]R"; }
 
+void console_palette_entry(std::string& s, int entry, std::int32_t rgb) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  s += "\x1b]P";
+  s += kHex[entry & 15];
+  for (int shift = 20; shift >= 0; shift -= 4) s += kHex[(rgb >> shift) & 15];
+}
+
 void mouse_tracking_off(std::string& s) {
   for (int mode : {9, 1000, 1001, 1002, 1003, 1005, 1006, 1015, 1016}) dec_mode(s, mode, false);
 }

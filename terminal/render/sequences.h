@@ -2,6 +2,7 @@
 // are left out, as the controls take 1 for a missing parameter.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ void cursor_style(std::string& s, int style);
 // The Linux console's own cursor size (0 its default) and palette reset.
 void console_cursor(std::string& s, int size);
 void console_palette_reset(std::string& s);
+// One entry (0..15) of the Linux console's palette: OSC P, the entry and
+// RRGGBB in hex digits.
+void console_palette_entry(std::string& s, int entry, std::int32_t rgb);
 
 // Mouse tracking off in every form a program may have left on: X10,
 // normal, highlight, button and any motion, and the UTF-8, SGR, urxvt and
