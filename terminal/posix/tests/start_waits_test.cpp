@@ -183,7 +183,7 @@ struct Window {
   }
 };
 
-TEST(WindowRequest, WaitsForTheWindowToGrowLookingEveryTenMilliseconds) {
+TEST(WindowRequestWait, WaitsForTheWindowToGrowLookingEveryTenMilliseconds) {
   const Size small{24, 80}, asked{25, 80};
   struct Case {
     const char* name;
@@ -217,7 +217,7 @@ TEST(WindowRequest, WaitsForTheWindowToGrowLookingEveryTenMilliseconds) {
   }
 }
 
-TEST(WindowRequest, KeysTypedMeanwhileAreKeptAndTheProgramsEndStopsIt) {
+TEST(WindowRequestWait, KeysTypedMeanwhileAreKeptAndTheProgramsEndStopsIt) {
   Start s;
   Window w{s.clock, {}, Size{20, 70}};
   s.typed = {InputEvent::of(Key::ch('0'))};  // typed during the questions
@@ -232,7 +232,7 @@ TEST(WindowRequest, KeysTypedMeanwhileAreKeptAndTheProgramsEndStopsIt) {
 
 // At the end the window gets its old size back, only where it still has
 // the one the program set.
-TEST(WindowRequest, TheSizeIsGivenBackOnlyWhereTheProgramsStillHolds) {
+TEST(WindowRequestWait, TheSizeIsGivenBackOnlyWhereTheProgramsStillHolds) {
   for (const bool moved : {false, true}) {
     SCOPED_TRACE(moved ? "resized since" : "as the program set it");
     Start s;
