@@ -515,6 +515,9 @@ async function main() {
           if (seen.text !== want.text) recordError = 'the text:\n' + seen.text + '\nnative:\n' + want.text;
           else if (seen.csv !== want.csv) recordError = 'the CSV:\n' + seen.csv + '\nnative:\n' + want.csv;
           else if (!/BÜKME KUVVETİ/.test(want.text)) recordError = 'the native record lacks the walk:\n' + want.text;
+          // A force also in kN: 2112 kg × 9.80665 ÷ 1000.
+          else if (!/= BÜKME KUVVETİ +2112 {2}kg \(20\.71 kN\)\n/.test(seen.text)) recordError = 'the force without its kN:\n' + seen.text;
+          else if (!/;BÜKME KUVVETİ;20,71;kN\r\n/.test(seen.csv)) recordError = 'the CSV without the force in kN:\n' + seen.csv;
         } catch (e) {
           recordError = e.message;
         }
