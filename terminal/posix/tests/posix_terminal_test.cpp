@@ -265,18 +265,19 @@ TEST(PosixTerminal, BehindTheNoticeKeysAreRefusedUntilTheWindowFits) {
                   if (!term.wait_input(Terminal::kForever, events).redraw || !events.empty()) return 3;
                   term.present(Screen{});
                   send(master, "11\r");
+                  const std::int64_t start = clock.now_us();
                   std::thread grow([master] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(kGrowMs));
                     winsize fits{25, 80, 0, 0};
                     ::ioctl(master, TIOCSWINSZ, &fits);
                   });
-                  const std::int64_t start = clock.now_us();
                   const Terminal::Wake back = term.wait_input(Terminal::kForever, events);
                   const std::int64_t waited = clock.now_us() - start;
                   grow.join();
                   if (!back.redraw || back.end) return 4;
                   if (!events.empty()) return 5;
-                  if (back.paused_us < kGrowMs * 1000 || back.paused_us > waited) return 6;
+                  // The wait was the pause (its exact time is the shared pause's test).
+                  if (waited < kGrowMs * 1000 || back.paused_us <= 0 || back.paused_us > waited) return 6;
                   term.wait_input(clock.now_us() - 1, events);  // the keys were not kept for later
                   return events.empty() ? 0 : 7;
                 },
