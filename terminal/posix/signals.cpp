@@ -1,6 +1,5 @@
 #include "terminal/posix/signals.h"
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "terminal/model/system_clock.h"
+#include "terminal/posix/os.h"
 #include "terminal/posix/write_loop.h"
 
 namespace kalip::posix {
@@ -29,30 +29,37 @@ struct Handled {
   Action action;
 };
 
-// Every signal whose default action ends the process, and the ones the
-// program follows. The real-time signals are added at run time.
+// Every signal POSIX names whose default action ends the process, and the
+// ones the program follows. The system's own and the real-time signals
+// are added at run time.
 constexpr Handled kTable[] = {
     {SIGTSTP, Action::Note},    {SIGCONT, Action::Note},   {SIGWINCH, Action::Note},
     {SIGTERM, Action::End},     {SIGHUP, Action::End},     {SIGINT, Action::End},
     {SIGQUIT, Action::End},     {SIGUSR1, Action::End},    {SIGUSR2, Action::End},
     {SIGALRM, Action::End},     {SIGVTALRM, Action::End},  {SIGPROF, Action::End},
-    {SIGIO, Action::End},       {SIGPWR, Action::End},     {SIGSTKFLT, Action::End},
-    {SIGXCPU, Action::End},     {SIGSEGV, Action::Crash},  {SIGABRT, Action::Crash},
+    {SIGIO, Action::End},       {SIGXCPU, Action::End},    {SIGSEGV, Action::Crash},
+    {SIGABRT, Action::Crash},
     {SIGBUS, Action::Crash},    {SIGFPE, Action::Crash},   {SIGILL, Action::Crash},
     {SIGSYS, Action::Crash},    {SIGTRAP, Action::Crash},  {SIGXFSZ, Action::Crash},
     {SIGPIPE, Action::Ignore},
 };
 
+bool realtime(int sig) { return sig >= os::first_realtime_signal() && sig <= os::last_realtime_signal(); }
+
 Action action_of(int sig) {
   for (const Handled& h : kTable)
     if (h.sig == sig) return h.action;
-  return sig >= SIGRTMIN && sig <= SIGRTMAX ? Action::End : Action::Ignore;
+  for (const int more : os::more_ending_signals())
+    if (more == sig) return Action::End;
+  return realtime(sig) ? Action::End : Action::Ignore;
 }
 
 template <typename F>
 void for_each_handled(F f) {
   for (const Handled& h : kTable) f(h.sig, h.action);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig, Action::End);
+  for (const int more : os::more_ending_signals()) f(more, Action::End);
+  for (int sig = os::first_realtime_signal(); sig <= os::last_realtime_signal(); ++sig)
+    f(sig, Action::End);
 }
 
 // Shared with the handlers; there is one terminal per process.
@@ -109,7 +116,7 @@ void on_crash(int sig) {
 
 SignalHandling::SignalHandling() {
   int p[2];
-  if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+  if (!os::make_wake_pipe(p)) throw std::system_error(errno, std::generic_category(), "pipe");
   wake_read_ = p[0];
   g.wake_write = p[1];
 
