@@ -7,7 +7,7 @@
 
 #include "program/platform.h"
 #include "terminal/posix/posix_terminal.h"
-#include "terminal/posix/system_clock.h"
+#include "terminal/model/system_clock.h"
 
 namespace kalip::program {
 

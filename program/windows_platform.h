@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "program/platform.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/windows/windows_terminal.h"
 
 namespace kalip::program {
@@ -32,7 +33,7 @@ class WindowsPlatform : public Platform {
  private:
   int argc_;
   wchar_t** argv_;
-  WindowsClock clock_;
+  SystemClock clock_;
   std::optional<WindowsTerminal> terminal_;
 };
 

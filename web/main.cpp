@@ -13,6 +13,7 @@
 #include "shell/ending.h"
 #include "shell/record.h"
 #include "terminal/model/run_time_error.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/web/web_terminal.h"
 
 namespace {
@@ -92,7 +93,7 @@ void wait_for_key(kalip::web::WebTerminal& terminal) {
 }  // namespace
 
 int main() {
-  kalip::web::WebClock clock;
+  kalip::SystemClock clock;
   kalip::web::WebTerminal terminal(clock);
   PageRecord record;
   start_record(clock);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "terminal/model/system_clock.h"
 #include "terminal/posix/os.h"
 #include "terminal/posix/write_loop.h"
 
@@ -77,6 +78,7 @@ struct Shared {
   char give_back[32];
   std::size_t give_back_len = 0;
   int give_back_rows = 0, give_back_cols = 0;
+  SystemClock clock;  // the crash restore's patience
   // The crash handler's own stack: a crash may be the stack itself running
   // out, and the terminal must still be given back.
   alignas(16) char crash_stack[64 * 1024];
@@ -102,8 +104,8 @@ void on_crash(int sig) {
     winsize ws{};
     if (g.give_back_len && ::ioctl(g.leave_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row == g.give_back_rows &&
         ws.ws_col == g.give_back_cols)
-      write_fully(g.leave_fd, g.give_back, g.give_back_len, WriteLimits{});
-    write_fully(g.leave_fd, g.leave, g.leave_len, WriteLimits{});
+      write_fully(g.leave_fd, g.give_back, g.give_back_len, g.clock, WriteLimits{});
+    write_fully(g.leave_fd, g.leave, g.leave_len, g.clock, WriteLimits{});
     ::tcsetattr(g.modes_fd, TCSANOW, &g.modes);
   }
   ::signal(sig, SIG_DFL);

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 
+#include "terminal/model/system_clock.h"
 #include "terminal/render/sequences.h"
 
 namespace {
@@ -21,7 +22,6 @@ EM_JS(int, host_take, (std::uint8_t* buf, int max), {
 });
 // Resolves once input is there or `ms` has passed (-1: only input).
 EM_ASYNC_JS(void, host_wait, (int ms), { await Module.host.wait(ms); });
-EM_JS(double, host_now_ms, (), { return performance.now(); });
 EM_JS(void, host_local_time, (int* f), {
   const d = new Date();
   const v = [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(),
@@ -40,11 +40,9 @@ kalip::TermCaps page_caps() {
 
 }  // namespace
 
-namespace kalip::web {
+namespace kalip {
 
-std::int64_t WebClock::now_us() { return static_cast<std::int64_t>(host_now_ms() * 1000.0); }
-
-LocalTime WebClock::local_now() {
+LocalTime SystemClock::local_now() {
   int f[7] = {};
   host_local_time(f);
   LocalTime t;
@@ -58,7 +56,11 @@ LocalTime WebClock::local_now() {
   return t;
 }
 
-WebTerminal::WebTerminal(Clock& clock) : clock_(clock), renderer_(page_caps()) {
+}  // namespace kalip
+
+namespace kalip::web {
+
+WebTerminal::WebTerminal(Clock& clock) : BackEnd(clock), renderer_(page_caps()) {
   renderer_.resize(Screen::kRows, Screen::kCols);
   // The page sends what the keyboard protocol would for a modifier pressed
   // alone; every other key comes as an ordinary terminal's bytes.
@@ -97,10 +99,8 @@ void WebTerminal::present(const Screen& screen) {
   flush_beep();
 }
 
-void WebTerminal::beep() { beep_.ask(clock_.now_us()); }
-
 void WebTerminal::flush_beep() {
-  if (beep_.take()) host_beep();
+  if (beep_due()) host_beep();
 }
 
 void WebTerminal::read(std::int64_t now_us, std::vector<InputEvent>& out) {
@@ -108,17 +108,8 @@ void WebTerminal::read(std::int64_t now_us, std::vector<InputEvent>& out) {
   for (;;) {
     const int n = host_take(buf, sizeof buf);
     if (n <= 0) return;
-    decoder_.feed(buf, static_cast<std::size_t>(n), now_us, out);
+    decode(buf, static_cast<std::size_t>(n), now_us, out);
   }
-}
-
-void WebTerminal::expire(std::int64_t now_us, std::vector<InputEvent>& out) {
-  decoder_.expire(now_us, out);  // a lone Esc whose time is up
-}
-
-std::int64_t WebTerminal::deadline(std::int64_t) const {
-  const std::int64_t held = decoder_.deadline();
-  return held == KeyDecoder::kNoDeadline ? kForever : held;
 }
 
 void WebTerminal::block(int ms, bool input) {

@@ -7,27 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "terminal/model/beep_gate.h"
+#include "terminal/decoder/decoded_input.h"
+#include "terminal/model/back_end.h"
 #include "terminal/model/input_pump.h"
-#include "terminal/decoder/key_decoder.h"
 #include "terminal/render/renderer.h"
 #include "terminal/model/terminal.h"
 
 namespace kalip::web {
 
-class WebClock : public Clock {
- public:
-  std::int64_t now_us() override;
-  LocalTime local_now() override;
-};
-
-class WebTerminal : public Terminal, private InputSource {
+class WebTerminal : public BackEnd, private DecodedInput {
  public:
   // Its waits and beeps keep the time of `clock`, the program's.
   explicit WebTerminal(Clock& clock);
 
   void present(const Screen& screen) override;
-  void beep() override;
   // The emulator keeps what it shows, so a wait never asks for a redraw.
   Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
 
@@ -46,15 +39,10 @@ class WebTerminal : public Terminal, private InputSource {
 
   // The page's key data as the pump drives it.
   void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
-  void expire(std::int64_t now_us, std::vector<InputEvent>& out) override;
-  std::int64_t deadline(std::int64_t now_us) const override;
   void block(int ms, bool input) override;
 
-  Clock& clock_;
   Renderer renderer_;
-  KeyDecoder decoder_;
   InputPump pump_{*this, clock_};
-  BeepGate beep_;
   std::string out_;
   int prompt_ = -1;  // what the page was last told: 1 at a numeric prompt
 };
