@@ -14,4 +14,3 @@ add_test(NAME host_tools COMMAND sh -c
   ${KALIP_HOST_DIR} ${KALIP_HOST_PRESET})
 set_tests_properties(host_tools PROPERTIES FIXTURES_SETUP host_tools
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} TIMEOUT 3600 LABELS unit)
-
