@@ -73,7 +73,7 @@
       }
       text += s;
       const run = document.createElement('span');
-      run.className = 'r f' + (attr & 15) + ' b' + ((attr >> 4) & 7) + (attr & 128 ? ' k' : '');
+      run.className = 'r f' + (attr & 15) + ' b' + ((attr >> 4) & 7) + (attr & 128 ? ' k' : '') + (box ? ' x' : '');
       run.dataset.c = from;
       run.style.left = `calc(var(--cw) * ${from})`;
       run.style.width = `calc(var(--cw) * ${c - from})`;
@@ -329,13 +329,22 @@
 
   let baseRatio = window.devicePixelRatio || 1;
   const probe = document.createElement('canvas').getContext('2d');
+  // The font's advance, line height and the ink of a box line, per pixel
+  // of its size (measured large: the canvas rounds to whole pixels).
+  const M = 400;
   function fontMetrics() {
-    probe.font = `100px ${getComputedStyle(screenBox).fontFamily}`;
-    const m = probe.measureText('\u2551'), adv = probe.measureText('M').width / 100;
-    const a = m.fontBoundingBoxAscent, d = m.fontBoundingBoxDescent;
-    return { adv, line: (a + d) / 100, ascent: a / 100, descent: d / 100,
-             inkUp: m.actualBoundingBoxAscent / 100, inkDown: m.actualBoundingBoxDescent / 100 };
+    probe.font = `${M}px ${getComputedStyle(screenBox).fontFamily}`;
+    const m = probe.measureText('\u2551'), adv = probe.measureText('M'.repeat(10)).width / 10 / M;
+    return { adv, line: (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) / M,
+             inkUp: m.actualBoundingBoxAscent / M, inkDown: m.actualBoundingBoxDescent / M };
   }
+  // Where the baseline lies in a cell, as the browser places it.
+  const baseProbe = document.createElement('div');
+  baseProbe.setAttribute('aria-hidden', 'true');
+  baseProbe.style.cssText = 'position:absolute;left:0;top:0;visibility:hidden;height:var(--ch)';
+  baseProbe.innerHTML = 'M<i style="display:inline-block;width:0;height:0"></i>';
+  screenBox.appendChild(baseProbe);
+  const baselineOf = () => baseProbe.lastChild.getBoundingClientRect().bottom - baseProbe.getBoundingClientRect().top;
   function fit() {
     const dpr = window.devicePixelRatio || 1;
     const zoom = dpr / baseRatio;
@@ -345,20 +354,22 @@
     let size = Math.min(w * zoom / (COLS * m.adv), h * zoom / (ROWS * m.line));
     size = Math.max(size, FLOOR_PX);
     // Whole device pixels a cell: no seams between the rows and columns.
-    const cw = Math.max(1, Math.floor(size * m.adv * dpr)) / dpr;
+    let cwDev = Math.max(1, Math.floor(size * m.adv * dpr));
+    if (cwDev / dpr / m.adv < FLOOR_PX) cwDev = Math.ceil(FLOOR_PX * m.adv * dpr);
+    const cw = cwDev / dpr;
     size = cw / m.adv;
     const ch = Math.max(1, Math.round(size * m.line * dpr)) / dpr;
-    // A box glyph's ink from its top to its bottom stretched over the cell
-    // (a device pixel more, so that neighbours overlap).
-    const baseline = (ch - m.line * size) / 2 + m.ascent * size;
-    const top = baseline - m.inkUp * size, ink = (m.inkUp + m.inkDown) * size;
-    const s = ink > 0 ? (ch + 1 / dpr) / ink : 1;
+    // A box glyph's ink stretched a little past the cell's top and bottom,
+    // and cut at them: its lines meet the next row's, whatever the font's
+    // metrics and the rounding of its glyphs.
     const st = screenBox.style;
     st.setProperty('--fs', size + 'px');
     st.setProperty('--cw', cw + 'px');
     st.setProperty('--ch', ch + 'px');
+    const top = baselineOf() - m.inkUp * size, ink = (m.inkUp + m.inkDown) * size;
+    const s = ink > 0 ? ch / ink * 1.1 : 1;
     st.setProperty('--gs', String(s));
-    st.setProperty('--gy', (-top * s - 0.5 / dpr) + 'px');
+    st.setProperty('--gy', (ch / 2 - s * (top + ink / 2)) + 'px');
     // A phone in portrait: the screen is wider than it; it pans, and says so.
     $('turn').classList.toggle('on', COLS * cw > w + 1 && window.innerHeight > window.innerWidth);
     fitRecord();
