@@ -213,6 +213,7 @@ const KEY_EVENTS = [
   ['€ is refused', [{ key: '€', code: 'KeyE', ctrl: true, alt: true }], '1'],
   ['an input method composes ğü', [{ compose: 'ğü' }], '1ğü'],
   ['a paste: 2.5', [{ paste: '2.5' }], '1ğü2.5'],
+  ["a phone keyboard's text, with no key event", [{ insert: '7' }], '1ğü2.57'],
   ['Esc empties the line', [{ key: 'Escape', code: 'Escape' }], ''],
 ];
 
@@ -227,8 +228,14 @@ async function keyTable(page) {
         await page.evaluate((t) => {
           const data = new DataTransfer();
           data.setData('text/plain', t);
-          document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+          const ev = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+          // Firefox keeps a made event's clipboard data from the page.
+          Object.defineProperty(ev, 'clipboardData', { value: data });
+          document.activeElement.dispatchEvent(ev);
         }, e.paste);
+      } else if (e.insert !== undefined) {
+        if (cdp) await cdp.send('Input.insertText', { text: e.insert });
+        else await page.keyboard.sendCharacter(e.insert);
       } else if (e.compose !== undefined) {
         if (cdp) {
           await cdp.send('Input.imeSetComposition', { text: e.compose.slice(0, 1), selectionStart: 1, selectionEnd: 1 });
