@@ -439,9 +439,12 @@ async function boxLineGaps(page) {
   return null;
 }
 
+// In the fonts of Debian (DejaVu Sans Mono), of Windows (Liberation Mono
+// has Courier New's metrics) and of Android (Noto Mono, Droid Sans Mono's
+// successor).
 async function boxLines(browser, url) {
   const fails = [];
-  const fonts = ['DejaVu Sans Mono', 'Liberation Mono', 'Noto Sans Mono']
+  const fonts = ['DejaVu Sans Mono', 'Liberation Mono', 'Noto Mono']
     .filter((f) => spawnSync('fc-list', [f]).stdout.toString().trim());
   for (const scale of [1, 2, 4]) {
     const { page } = await openPage(browser, url, { viewport: { width: 1280, height: 720, deviceScaleFactor: scale } });
@@ -460,7 +463,7 @@ async function boxLines(browser, url) {
       await page.close();
     }
   }
-  return fails.length ? fails.join('\n') : fonts.length < 2 ? 'fonts missing: ' + fonts : null;
+  return fails.length ? fails.join('\n') : fonts.length < 3 ? 'fonts missing, found only ' + fonts : null;
 }
 
 const sizes = (page) => page.evaluate(() => {
