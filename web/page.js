@@ -126,16 +126,19 @@
   // ---- The cursor and the prompt's text field -------------------------------
 
   let cursorAt = { row: 1, col: 1, shape: 0 };
+  let cursorStyle = '';
   function setCursor(row, col, shape) {
     cursorAt = { row, col, shape };
-    cursorBox.className = shape === 2 ? 'h' : shape === 1 ? 'u' : '';
-    const base = readCell(row - 1, col - 1);
-    cursorBox.style.color = base ? getComputedStyle(base).color : '';
-    cursorBox.style.left = `calc(var(--cw) * ${col - 1})`;
+    // In the colour of the text under it.
+    const base = shape ? readCell(row - 1, col - 1) : null;
+    const fg = base ? /\bf\d+/.exec(base.className)[0] : 'f7';
+    const cls = (shape === 2 ? 'h ' : shape === 1 ? 'u ' : '') + fg;
+    if (cursorBox.className !== cls) cursorBox.className = cls;
     // An underline an eighth of the cell high, or the lower half.
     const part = shape === 2 ? 2 : 8;
-    cursorBox.style.height = `max(2px, calc(var(--ch) / ${part}))`;
-    cursorBox.style.top = `calc(var(--ch) * ${row} - max(2px, calc(var(--ch) / ${part})))`;
+    const style = `left:calc(var(--cw) * ${col - 1});height:max(2px, calc(var(--ch) / ${part}));` +
+      `top:calc(var(--ch) * ${row} - max(2px, calc(var(--ch) / ${part})))`;
+    if (style !== cursorStyle) cursorBox.style.cssText = cursorStyle = style;
   }
   function readCell(r, c) {
     for (const run of cellsEls[r].children) {
@@ -152,6 +155,14 @@
   const sink = () => field || keysBox;
   const ownsKeys = () => document.activeElement === keysBox || (field && document.activeElement === field) ||
     document.activeElement === document.body || document.activeElement === null;
+  let fieldWant = null, fieldSync = false;
+  function syncField() {
+    fieldSync = false;
+    const f = fieldWant;
+    if (!field || !f || composing) return;
+    if (field.value !== f.line) field.value = f.line;
+    if (field.selectionStart !== f.caret || field.selectionEnd !== f.caret) field.setSelectionRange(f.caret, f.caret);
+  }
   function setField(f, row, col) {
     if (!f) {
       if (field) {
@@ -181,14 +192,17 @@
       fieldPrompt = f.prompt;
       if (had) field.focus({ preventScroll: true });
     }
-    if (!composing) {
-      if (field.value !== f.line) field.value = f.line;
-      field.setSelectionRange(f.caret, f.caret);
+    // The value and caret just before the paint: placing a caret lays the
+    // page out, once then instead of once more for every frame.
+    fieldWant = f;
+    if (!fieldSync) {
+      fieldSync = true;
+      requestAnimationFrame(syncField);
     }
     const start = Math.max(0, col - 1 - f.caret);
-    field.style.top = `calc(var(--ch) * ${row - 1})`;
-    field.style.left = `calc(var(--cw) * ${start})`;
-    field.style.width = `calc(var(--cw) * ${Math.max(1, Math.min(COLS - start, [...f.line].length + 1))})`;
+    const place = `top:calc(var(--ch) * ${row - 1});left:calc(var(--cw) * ${start});` +
+      `width:calc(var(--cw) * ${Math.max(1, Math.min(COLS - start, [...f.line].length + 1))})`;
+    if (field.dataset.place !== place) field.style.cssText = field.dataset.place = place;
   }
 
   // ---- Announcements ---------------------------------------------------------
@@ -255,7 +269,7 @@
     const shown = getComputedStyle(cursorBox).display !== 'none';
     return { text, cells,
              cursor: { row: cursorAt.row, col: cursorAt.col, shown,
-                       shape: shown ? (cursorBox.className === 'h' ? 'halfblock' : 'underline') : null } };
+                       shape: shown ? (cursorBox.classList.contains('h') ? 'halfblock' : 'underline') : null } };
   }
 
   // ---- Keys ----------------------------------------------------------------
@@ -566,7 +580,9 @@
     materialsNote.textContent = stats.prompt ? 'Tıklanan değer sorulan sayının yerine yazılır.'
       : 'Bir değeri yazmak için program bir sayı sorarken tıklayın.';
   }
+  let materialList = null;
   function showMaterials(list) {
+    materialList = null;
     const body = materials.tBodies[0];
     let kind = null;
     const cell = (tr, text) => { const td = tr.insertCell(); td.textContent = text; return td; };
@@ -615,6 +631,7 @@
   const controls = (section) => section.querySelectorAll('button, pre, [tabindex]');
   function openPanel(p, keyboard) {
     const open = !!p;
+    if (materialList) showMaterials(materialList);
     for (const q of panels) {
       q.section.classList.toggle('on', q === p);
       q.button.setAttribute('aria-expanded', String(q === p));
@@ -691,7 +708,11 @@
       });
       texts.reportEnd = reportEnd;
     },
-    materials(json) { showMaterials(JSON.parse(json)); },
+    // Built once the opening screen is painted, or when its panel opens.
+    materials(json) {
+      materialList = JSON.parse(json);
+      afterPaint(() => setTimeout(() => { if (materialList) showMaterials(materialList); }, 0));
+    },
     prompt: setPrompt,
     ended(on, status) {
       stats.ended = !!on;
@@ -716,5 +737,18 @@
   setPrompt(false);
   fit();
   focus();
-  createKalip({ host, print: () => {}, printErr: (s) => console.error(s) });
+  createKalip({
+    host, print: () => {}, printErr: (s) => console.error(s),
+    // The module page.html began to compile.
+    instantiateWasm(imports, done) {
+      window.kalipModule.then((m) => WebAssembly.instantiate(m, imports))
+        .then((instance) => done(instance))
+        .catch((e) => {
+          ended.textContent = 'Program bu tarayıcıda başlatılamadı (' + e + ').';
+          ended.classList.add('on');
+          console.error('the program cannot start: ' + e);
+        });
+      return {};
+    },
+  });
 })();

@@ -661,6 +661,23 @@ async function storage(browser, url) {
   return fails.length ? fails.join('\n') : null;
 }
 
+// A browser without DecompressionStream unpacks the module with the page's
+// own inflate, and the program starts the same.
+async function ownInflate(browser, url) {
+  const { page, errors } = await openPage(browser, url, {
+    setup: (p) => p.evaluateOnNewDocument(() => { delete window.DecompressionStream; }),
+  });
+  try {
+    await helpers(page).waitRow('DEVAM İÇİN BİR TUŞA BASINIZ');
+    await helpers(page).keys('x');
+    await helpers(page).waitRow('KALIP  HESAPLARI');
+    const gone = await page.evaluate(() => typeof DecompressionStream);
+    return gone !== 'undefined' ? 'DecompressionStream is still there' : errors.length ? errors.join('; ') : null;
+  } finally {
+    await page.close();
+  }
+}
+
 // ---- The panels beside the screen --------------------------------------------------
 
 async function panels(browser, url) {
@@ -1048,6 +1065,7 @@ async function main() {
       for (const [name, error] of await panels(browser, served.url)) record(name, error);
     }
     if (wanted('page.storage')) await guard('page.storage', () => storage(browser, served.url));
+    if (wanted('page.own_inflate')) await guard('page.own_inflate', () => ownInflate(browser, served.url));
     server.close();
     record('page.no_errors_no_network', errors.length ? errors.join('; ') : null);
     // Device pixels, touch, media features and pointers go through the
