@@ -1,10 +1,12 @@
 #include "numbers/number.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "terminal/model/run_time_error.h"
 #include "terminal/model/screen.h"
@@ -14,40 +16,67 @@ namespace kalip {
 // ---------------------------------------------------------------------------
 // Number format
 
-std::string format_number(float v) {
+namespace {
+
+// The sixteen significant digits of `x` > 0, correctly rounded, and the
+// power of ten of the first; in the C format whatever the locale says (a
+// decimal comma would be one character more).
+int sixteen_digits(double x, char (&digits)[16]) {
+  char buf[40];
+#if defined(__cpp_lib_to_chars)
+  const char* const end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 15).ptr;
+#else
+  // A C++ library without the floating-point to_chars: the page's, whose
+  // printf has no locale but C.
+  const int len = std::snprintf(buf, sizeof buf, "%.15e", x);
+  const char* const end = buf + (len > 0 && len < static_cast<int>(sizeof buf) ? len : 0);
+#endif
+  // d.ddddddddddddddde[+-]x
+  const char* p = buf;
+  int k = 0;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9' && k < 16) digits[k++] = *p;
+  while (k < 16) digits[k++] = '0';
+  if (p < end) ++p;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  int exp10 = 0;
+  std::from_chars(p, end, exp10);
+  return negative ? -exp10 : exp10;
+}
+
+}  // namespace
+
+std::string format_number(float v) { return format_digits(v, 7); }
+
+std::string format_digits(double v, int digits) {
   if (!std::isfinite(v)) throw RunTimeError{kOverflow};
+  if (digits < 1) digits = 1;
+  if (digits > 7) digits = 7;
   if (v == 0) return " 0 ";
   std::string out(1, std::signbit(v) ? '-' : ' ');
 
-  // Sixteen significant digits, correctly rounded: d.ddddddddddddddde[+-]x.
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(static_cast<double>(v)));
-  char digits[16];
-  int k = 0;
-  const char* p = buf;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') digits[k++] = *p;
-  }
-  int exp10 = std::atoi(p + 1);  // power of ten of the first digit
+  char digit[16];
+  int exp10 = sixteen_digits(std::fabs(v), digit);
 
-  // Seven digits, the eighth rounding half up; a carry out of the first
-  // digit leaves 1000000 and raises the power.
-  if (digits[7] >= '5') {
-    int i = 6;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+  // `digits` digits, the next one rounding half up; a carry out of the
+  // first digit leaves 1000... and raises the power.
+  if (digit[digits] >= '5') {
+    int i = digits - 1;
+    while (i >= 0 && digit[i] == '9') digit[i--] = '0';
     if (i >= 0) {
-      ++digits[i];
+      ++digit[i];
     } else {
-      digits[0] = '1';
+      digit[0] = '1';
       ++exp10;
     }
   }
-  int n = 7;
-  while (n > 1 && digits[n - 1] == '0') --n;
-  const std::string d(digits, static_cast<std::size_t>(n));
+  int n = digits;
+  while (n > 1 && digit[n - 1] == '0') --n;
+  const std::string d(digit, static_cast<std::size_t>(n));
   const int e = exp10 - (n - 1);  // power of ten of the last digit
 
-  if (e >= -7 && n + e <= 7) {
+  if (e >= -digits && n + e <= digits) {
     if (n + e <= 0) {
       out += '.';
       out.append(static_cast<std::size_t>(-(n + e)), '0');
@@ -66,10 +95,11 @@ std::string format_number(float v) {
       out += '.';
       out.append(d, 1);
     }
-    const int x = exp10;
-    char ebuf[16];
-    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
-    out += ebuf;
+    // E+05: the sign, and at least two digits.
+    const int x = exp10 < 0 ? -exp10 : exp10;
+    out += exp10 < 0 ? "E-" : "E+";
+    if (x < 10) out += '0';
+    out += std::to_string(x);
   }
   out += ' ';
   return out;
@@ -246,17 +276,28 @@ NumberReading read_number(std::string_view text) {
   r.end = i;
 
   if (!sig.empty()) {
-    // An integer mantissa and an exponent: no decimal point, so the
-    // conversion does not depend on the locale.
-    std::string s = sig;
-    s += 'e';
-    s += std::to_string(exp + scale);
+    // An integer mantissa and an exponent, correctly rounded.
+    const std::string s = sig + 'e' + std::to_string(exp + scale);
+    double v = 0;
+#if defined(__cpp_lib_to_chars)
+    if (std::from_chars(s.data(), s.data() + s.size(), v).ec == std::errc::result_out_of_range) {
+      // Beyond the largest double, or below the smallest (which reads as 0).
+      if (exp + scale + static_cast<long>(sig.size()) > 0) {
+        r.error = kOverflow;
+        return r;
+      }
+      v = 0;
+    }
+#else
+    // A C++ library without the floating-point from_chars: the page's, whose
+    // strtod has no locale but C.
     errno = 0;
-    const double v = std::strtod(s.c_str(), nullptr);
+    v = std::strtod(s.c_str(), nullptr);
     if (errno == ERANGE && std::isinf(v)) {
       r.error = kOverflow;
       return r;
     }
+#endif
     r.value = negative ? -v : v;
   }
   take_type_mark(text, Shape{any_digit, !point && !exponent}, r);

@@ -16,6 +16,12 @@ class Screen;
 // one that gets here all the same throws RunTimeError{6} (Overflow).
 std::string format_number(float v);
 
+// The same layout for a double rounded to `digits` significant digits (1 to
+// 7): fixed while at most `digits` places stand before or after the point,
+// the exponent form beyond. Seven digits of a single value give
+// format_number's text.
+std::string format_digits(double v, int digits);
+
 // Prints the value's text with the fit check applied to the whole text.
 void print_number(Screen& screen, float v, bool line_end);
 

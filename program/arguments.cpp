@@ -39,7 +39,7 @@ constexpr std::string_view kHelpEnglish =
     " 0    after the closing screen (main menu item 6)\n"
     " 1    after a run-time error report, or when the terminal went away\n"
     " 2    for a wrong option, when standard input or output is not a terminal,\n"
-    "      or when the record FILE cannot be opened for appending\n"
+    "      or when the record FILE cannot be opened for appending or written to\n"
     " 74   when a calculation could not be written to the record FILE\n"
     " 130  after Ctrl+C at a prompt\n"
     "\n"
@@ -64,7 +64,7 @@ constexpr std::string_view kHelpTurkish =
     " 0    kapanış ekranından sonra (ana menünün 6. maddesi)\n"
     " 1    bir çalışma hatası raporundan sonra, ya da terminal kapanınca\n"
     " 2    yanlış bir seçenekte, standart giriş veya çıkış terminal değilse, ya da\n"
-    "      kayıt DOSYA'sı sonuna eklemek için açılamazsa\n"
+    "      kayıt DOSYA'sı sonuna eklemek için açılamaz ya da ona yazılamazsa\n"
     " 74   bir hesap kayıt DOSYA'sına yazılamadıysa\n"
     " 130  bir soruda Ctrl+C'den sonra\n"
     "\n"
@@ -77,13 +77,37 @@ bool is_turkish(std::string_view locale) {
                                       locale[2] == '.' || locale[2] == '@');
 }
 
+// Characters that show nothing themselves and change how the text around
+// them shows: a right-to-left override would turn the rest of the line
+// round, a zero-width one hide where a name differs. The format characters,
+// and the line and paragraph separators.
+bool is_format_character(char32_t cp) {
+  struct Range {
+    char32_t from, to;
+  };
+  static constexpr Range kFormat[] = {
+      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+      {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+      {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+      {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+      {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F},
+  };
+  for (const Range& r : kFormat)
+    if (cp >= r.from && cp <= r.to) return true;
+  return false;
+}
+
 // The length of the UTF-8 sequence at the start of `s` that encodes one
-// printable character beyond ASCII (no C1 control), or 0.
+// printable character beyond ASCII (no C1 control, no format character),
+// or 0.
 std::size_t utf8_printable(std::string_view s) {
   char32_t cp = 0;
   const int n =
       cp857::decode_utf8(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), cp);
-  return n > 1 && !(cp >= 0x80 && cp <= 0x9F) ? static_cast<std::size_t>(n) : 0;
+  return n > 1 && !(cp >= 0x80 && cp <= 0x9F) && !is_format_character(cp)
+             ? static_cast<std::size_t>(n)
+             : 0;
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ struct Outcome {
 Outcome parse_arguments(std::span<const char* const> args, Language language,
                         std::optional<std::string>* record = nullptr);
 
-// A text that can be printed to a terminal: control characters and bytes
-// that are not UTF-8 shown as \xNN.
+// A text that can be printed to a terminal: control characters, format
+// characters (bidirectional and zero-width ones) and bytes that are not
+// UTF-8 shown as \xNN, each byte.
 std::string printable(std::string_view text);
 
 // UTF-8 text in the code set of the locale `caps` was read from, for

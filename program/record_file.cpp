@@ -15,16 +15,36 @@ RecordFormat record_format_of(std::string_view path) {
   return RecordFormat::Csv;
 }
 
+namespace {
+
+std::string duration(int ms) {
+  if (ms % 1000 != 0) return std::to_string(ms) + " ms";
+  return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");
+}
+
+}  // namespace
+
+std::string stalled_words(int patience_ms) {
+  return "nothing could be written for " + duration(patience_ms);
+}
+
+std::string locked_words(int patience_ms) {
+  return "another program kept the file locked for " + duration(patience_ms);
+}
+
 Recorder::Recorder(RecordFile& file, RecordFormat format, std::string_view version,
                    const LocalTime& start)
     : file_(file), format_(format) {
+  // A file whose last line has no end (written by hand, or by another
+  // program) would have the heading glued onto that line.
+  std::string heading;
+  if (!file_.ends_a_line()) heading = format_ == RecordFormat::Text ? "\n" : "\r\n";
   if (format_ == RecordFormat::Text) {
-    put(shell::text_heading(start, version), false);
+    put(heading + shell::text_heading(start, version), false);
     return;
   }
   // A spreadsheet takes a file as UTF-8 only with the mark at its very
   // start; further runs append rows under the same column names.
-  std::string heading;
   if (file_.was_empty()) heading = std::string(shell::kCsvByteOrderMark) + shell::csv_columns();
   put(heading + shell::csv_heading(start, version), false);
 }
@@ -44,11 +64,13 @@ std::string Recorder::failure_line(std::string_view path, bool turkish) const {
   if (failures_ == 0) return "";
   const std::string n = std::to_string(lost_calculations_);
   const std::string file(path);
+  const bool part = file_.part_left();
   if (turkish)
     return "kalip: kayıt dosyası '" + file + "' yazılamadı (" + error_ + "); " + n +
-           " hesap kaydedilmedi\n";
+           " hesap kaydedilmedi" + (part ? ", birinin bir kısmı yazıldı" : "") + "\n";
   return "kalip: the record file '" + file + "' could not be written (" + error_ + "); " + n +
-         (lost_calculations_ == 1 ? " calculation" : " calculations") + " not recorded\n";
+         (lost_calculations_ == 1 ? " calculation" : " calculations") + " not recorded" +
+         (part ? ", part of one written" : "") + "\n";
 }
 
 bool RunRecord::open(const std::string& path, bool turkish, std::string_view version,
@@ -64,7 +86,15 @@ bool RunRecord::open(const std::string& path, bool turkish, std::string_view ver
     return false;
   }
   recorder_.emplace(*file_, record_format_of(path), version, start);
-  return true;
+  if (recorder_->failures() == 0) return true;
+  // A file that takes not even the heading (a full device) would lose
+  // every calculation: refused now, as one that cannot be opened.
+  const std::string shown = printable(path);
+  line = turkish ? "kalip: kayıt dosyası '" + shown + "' yazılamıyor: " + recorder_->error() + "\n"
+                 : "kalip: cannot write to the record file '" + shown + "': " + recorder_->error() + "\n";
+  recorder_.reset();
+  file_.reset();
+  return false;
 }
 
 int RunRecord::ended(int status, std::string& line) const {

@@ -17,22 +17,43 @@ enum class RecordFormat { Text, Csv };
 // CSV when the name ends in ".csv" (any case), plain text otherwise.
 RecordFormat record_format_of(std::string_view path);
 
+// How long a write to the record may make no progress (a pipe nobody
+// reads, a file another program keeps locked) before the record is given up
+// for the rest of the run.
+inline constexpr int kRecordPatienceMs = 3000;
+
 // A file opened for appending. append() puts `bytes` at the end in one
-// write and on the disk before it returns; false when any of it failed,
-// and then nothing of it is left in the file where that can be undone.
+// write, under the file's lock, and on the disk before it returns; false
+// when any of it failed, and then what went out of it is taken back where
+// that can be done. It never holds the program: it stops when an ending
+// signal comes, and gives the file up when nothing went for the patience
+// given; each later append then fails at once.
 class RecordFile {
  public:
   virtual ~RecordFile() = default;
   // Whether the file held nothing when it was opened.
   virtual bool was_empty() const = 0;
+  // Whether what the file held ends with a line end (also when it held
+  // nothing, or that could not be read).
+  virtual bool ends_a_line() const = 0;
   virtual bool append(std::string_view bytes) = 0;
-  // The system's words for the last failure ("No space left on device").
+  // The words for the last failure: the system's ("No space left on
+  // device"), or the ones below.
   virtual std::string last_error() const = 0;
+  // A failed append left part of its bytes in the file (or sent them down
+  // a pipe), where they could not be taken back.
+  virtual bool part_left() const = 0;
 };
 
-// Opens `path` for appending, creating it if needed; nullptr and the
-// system's words in `error` when that cannot be done.
-std::unique_ptr<RecordFile> open_record_file(const std::string& path, std::string& error);
+// The words for failures that have no system error of their own.
+inline constexpr const char* kNoReaderWords = "no program reads from the pipe";
+std::string stalled_words(int patience_ms);
+std::string locked_words(int patience_ms);
+
+// Opens `path` (UTF-8) for appending, creating it if needed; nullptr and
+// the words for why in `error` when that cannot be done.
+std::unique_ptr<RecordFile> open_record_file(const std::string& path, std::string& error,
+                                             int patience_ms = kRecordPatienceMs);
 
 // The observer that writes the record: the run's heading when made, then a
 // block per calculation. A failed write does not stop the program; it is
@@ -45,6 +66,8 @@ class Recorder : public shell::RecordObserver {
 
   // Calculations (and the heading) that could not be written.
   int failures() const { return failures_; }
+  // The words for the last failure.
+  const std::string& error() const { return error_; }
   // The line for standard error at the end, "" when all went well.
   std::string failure_line(std::string_view path, bool turkish) const;
 
@@ -66,8 +89,9 @@ class RunRecord {
   // back: one line, and this status in place of an ordinary end's.
   static constexpr int kNotWritten = 74;
 
-  // Opens `path`; false, with the line for standard error (UTF-8), when it
-  // cannot be opened.
+  // Opens `path` and writes the run's heading; false, with the line for
+  // standard error (UTF-8), when it cannot be opened or takes not even
+  // the heading.
   bool open(const std::string& path, bool turkish, std::string_view version, const LocalTime& start,
             std::string& line);
   Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }

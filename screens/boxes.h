@@ -1,12 +1,14 @@
 // Builders of the boxes the tables are written with: each border follows
 // from the width, so no box line is typed by hand and none can be mistyped.
 // The lines are made while compiling and stay in read-only data like any
-// literal; a label wider than its box does not compile. Labels are UTF-8;
+// literal; a label wider than its box does not compile. Each line that
+// names something keeps its label, bare, for the record. Labels are UTF-8;
 // widths count screen cells.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include "screens/screens.h"
@@ -60,6 +62,12 @@ constexpr const char* line() {
   return kLine<left, label, width, fill, right>.s;
 }
 
+// The label of that line, bare, in the line's own text.
+template <Text left, Text label, int width, Text fill, Text right>
+constexpr std::string_view label_of() {
+  return bare(std::string_view(kLine<left, label, width, fill, right>.s + left.bytes, label.bytes));
+}
+
 // The rules of a box `width` cells wide; a numbered box has the item
 // numbers' column on the left.
 template <int width, bool numbered>
@@ -91,7 +99,8 @@ template <int width, Text... labels, std::size_t... k>
 constexpr List<Line, kMaxItems * 2 + 1> items(int row, std::index_sequence<k...>) {
   static_assert(sizeof...(labels) <= kMaxItems, "one key an item");
   List<Line, kMaxItems * 2 + 1> lines{{row, top<width, true>()}};
-  ((lines.push_back({++row, line<number<static_cast<int>(k) + 1>(), labels, width - 1, " ", "║">()}),
+  ((lines.push_back({++row, line<number<static_cast<int>(k) + 1>(), labels, width - 1, " ", "║">(),
+                     label_of<number<static_cast<int>(k) + 1>(), labels, width - 1, " ", "║">()}),
     k + 1 < sizeof...(labels) ? lines.push_back({++row, between<width, true>()}) : void()),
    ...);
   lines.push_back({++row, bottom<width, true>()});
@@ -102,7 +111,8 @@ template <int width, Text... labels, std::size_t... k>
 constexpr ResultLines results(int row, const std::array<Value, sizeof...(labels)>& values,
                               std::index_sequence<k...>) {
   ResultLines lines{{row, top<width, false>()}};
-  ((lines.push_back({++row, line<"║", labels, width, " ", "║">(), values[k].formula, values[k].unit}),
+  ((lines.push_back({++row, line<"║", labels, width, " ", "║">(), values[k].formula, values[k].unit,
+                     label_of<"║", labels, width, " ", "║">()}),
     k + 1 < sizeof...(labels) ? lines.push_back({++row, between<width, false>()}) : void()),
    ...);
   lines.push_back({++row, bottom<width, false>()});
@@ -117,7 +127,8 @@ template <box::Text label>
 constexpr std::array<Line, 3> title(int row) {
   constexpr int width = label.cells() + 2;
   return {{{row, box::top<width, false>()},
-           {row + 1, box::line<"║ ", label, width - 2, " ", " ║">()},
+           {row + 1, box::line<"║ ", label, width - 2, " ", " ║">(),
+            box::label_of<"║ ", label, width - 2, " ", " ║">()},
            {row + 2, box::bottom<width, false>()}}};
 }
 
@@ -125,7 +136,7 @@ constexpr std::array<Line, 3> title(int row) {
 template <int width, box::Text label>
 constexpr std::array<Line, 3> title(int row) {
   return {{{row, box::top<width, false>()},
-           {row + 1, box::line<"║", label, width, " ", "║">()},
+           {row + 1, box::line<"║", label, width, " ", "║">(), box::label_of<"║", label, width, " ", "║">()},
            {row + 2, box::bottom<width, false>()}}};
 }
 
@@ -143,7 +154,8 @@ template <box::Text label>
 constexpr ResultLines result(int row, Value value) {
   constexpr int width = label.cells() + 2;
   return {{row, box::top<width, false>()},
-          {row + 1, box::line<"║ ", label, width - 2, " ", " ║">(), value.formula, value.unit},
+          {row + 1, box::line<"║ ", label, width - 2, " ", " ║">(), value.formula, value.unit,
+           box::label_of<"║ ", label, width - 2, " ", " ║">()},
           {row + 2, box::bottom<width, false>()}};
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 #include "numbers/ext.h"
 
@@ -83,10 +84,26 @@ class List {
   std::size_t size_ = 0;
 };
 
+// A label as a record names it: the text without the blanks around it and
+// a closing ':'. "SAÇ KALINLIĞI   :" is "SAÇ KALINLIĞI".
+constexpr std::string_view bare(std::string_view s) {
+  const auto trim = [](std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  };
+  s = trim(s);
+  if (!s.empty() && s.back() == ':') s = trim(s.substr(0, s.size() - 1));
+  return s;
+}
+
 // A fixed text on a row. Texts are UTF-8 here and code page 857 on screen.
+// A line that names something (a title's, a menu item's) has its label:
+// the text inside the box, bare.
 struct Line {
   int row;
   const char* text;
+  std::string_view label{};
 };
 
 struct Menu;
@@ -133,6 +150,7 @@ struct Prompt {
   const char* text;
   Num target;
   const char* unit = nullptr;
+  constexpr std::string_view label() const { return bare(text); }
 };
 
 // A number as one calculation names it, kept in a cell it may share with
@@ -159,12 +177,14 @@ class Inputs {
 using Formula = Ext (*)(Inputs);
 
 // A line of the result box; with a formula the value follows the text on
-// the same row, and `unit` is the unit of that value (UTF-8, "" for none).
+// the same row, `unit` is the unit of that value (UTF-8, "" for none) and
+// `label` the value's name inside the box, bare.
 struct ResultLine {
   int row;
   const char* text;
   Formula value = nullptr;
   const char* unit = nullptr;
+  std::string_view label{};
 };
 
 // The lines of a result box: its rules and up to seven values.

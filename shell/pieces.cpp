@@ -64,7 +64,7 @@ std::string selection_prompt(Console& console, int row) {
   return console.single_key_read();
 }
 
-Next menu_dispatch(Numbers& numbers, const Menu& menu, std::string_view key) {
+Chosen menu_dispatch(Numbers& numbers, const Menu& menu, std::string_view key) {
   const char c = key.empty() ? '\0' : key.front();
   // "%" would fail the number reading with a type mismatch; at a menu it is
   // just a key that matches no item, and like every other such key it leaves
@@ -72,9 +72,9 @@ Next menu_dispatch(Numbers& numbers, const Menu& menu, std::string_view key) {
   numbers[Num::MenuChoice] = c == '%' ? 0.0f : key_value(c);
   const float choice = numbers[Num::MenuChoice];
   for (std::size_t k = 1; k <= menu.choices.size(); ++k) {
-    if (choice == static_cast<float>(k)) return menu.choices[k - 1];
+    if (choice == static_cast<float>(k)) return {menu.choices[k - 1], k - 1};
   }
-  return Next::to(menu);
+  return {Next::to(menu), std::nullopt};
 }
 
 void input_form(Console& console, Numbers& numbers, const Calculation& calc) {
@@ -84,7 +84,8 @@ void input_form(Console& console, Numbers& numbers, const Calculation& calc) {
   }
 }
 
-void result_box(Screen& s, const Numbers& numbers, const Calculation& calc) {
+std::vector<float> result_box(Screen& s, const Numbers& numbers, const Calculation& calc) {
+  std::vector<float> printed;
   std::uint32_t index = 0;
   for (const ResultLine& l : calc.result_box) {
     s.move(l.row, kColumn);
@@ -101,13 +102,15 @@ void result_box(Screen& s, const Numbers& numbers, const Calculation& calc) {
       throw;
     }
     print_number(s, v, true);
+    printed.push_back(v);
     ++index;
   }
+  return printed;
 }
 
 void result_wait(Console& console, int seconds) { console.timed_wait(seconds); }
 
-Next menu_screen(Console& console, Numbers& numbers, const Menu& menu) {
+Chosen menu_screen(Console& console, Numbers& numbers, const Menu& menu) {
   Screen& s = console.screen();
   s.clear();
   screen_header(console);
@@ -127,7 +130,7 @@ Next input_screen(Console& console, Numbers& numbers, const Calculation& calc) {
 }
 
 Next result_screen(Console& console, const Numbers& numbers, const Calculation& calc,
-                   const std::function<void()>& drawn) {
+                   const std::function<void(std::span<const float>)>& drawn) {
   Screen& s = console.screen();
   s.clear();
   result_header(console);
@@ -136,8 +139,8 @@ Next result_screen(Console& console, const Numbers& numbers, const Calculation& 
   else
     continue_notice(s);
   draw_box(s, kColumn, calc.shown_result_title());
-  result_box(s, numbers, calc);
-  if (drawn) drawn();
+  const std::vector<float> values = result_box(s, numbers, calc);
+  if (drawn) drawn(values);
   result_wait(console, calc.wait_seconds);
   return Next::to(*calc.back);
 }

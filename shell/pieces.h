@@ -3,10 +3,13 @@
 // and name the next screen.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "screens/screens.h"
@@ -34,27 +37,34 @@ void wait_notice(Screen& screen);
 void draw_box(Screen& screen, int column, std::span<const screens::Line> lines);
 // The prompt at (row, 26), the cursor to (row, 40), one key read.
 std::string selection_prompt(Console& console, int row);
+// What a menu's key chose: the next screen, and the item (from 0) when the
+// key matched one.
+struct Chosen {
+  screens::Next next;
+  std::optional<std::size_t> item;
+};
 // Sets the menu choice from the key and names the chosen screen; a key that
 // matches no item names the same menu again.
-screens::Next menu_dispatch(screens::Numbers& numbers, const screens::Menu& menu,
-                            std::string_view key);
+Chosen menu_dispatch(screens::Numbers& numbers, const screens::Menu& menu, std::string_view key);
 // Every prompt of the calculation in order, each value into its number.
 void input_form(Console& console, screens::Numbers& numbers, const screens::Calculation& calc);
 // The lines of the result box; a formula is evaluated when its line is
 // printed. A failing formula throws RunTimeError located at calc.location plus
-// the value's index.
-void result_box(Screen& screen, const screens::Numbers& numbers, const screens::Calculation& calc);
+// the value's index. The values printed, in the box's order.
+std::vector<float> result_box(Screen& screen, const screens::Numbers& numbers,
+                              const screens::Calculation& calc);
 // The timed wait that keeps a result on the screen.
 void result_wait(Console& console, int seconds);
 
 // The screens.
-screens::Next menu_screen(Console& console, screens::Numbers& numbers, const screens::Menu& menu);
+Chosen menu_screen(Console& console, screens::Numbers& numbers, const screens::Menu& menu);
 screens::Next input_screen(Console& console, screens::Numbers& numbers,
                            const screens::Calculation& calc);
-// `drawn`, if given, is called once the screen is drawn, before its wait.
+// `drawn`, if given, is called with the values the box printed once the
+// screen is drawn, before its wait.
 screens::Next result_screen(Console& console, const screens::Numbers& numbers,
                             const screens::Calculation& calc,
-                            const std::function<void()>& drawn = {});
+                            const std::function<void(std::span<const float>)>& drawn = {});
 screens::Next opening_screen(Console& console);
 [[noreturn]] void closing_screen(Console& console);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 
 #include "numbers/number.h"
 
@@ -17,12 +16,6 @@ int columns(std::string_view utf8) {
   int n = 0;
   for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
-}
-
-// Box drawing (U+2500-U+257F) is E2 94 xx or E2 95 xx in UTF-8.
-bool box_at(std::string_view s, std::size_t i) {
-  return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 &&
-         (static_cast<unsigned char>(s[i + 1]) == 0x94 || static_cast<unsigned char>(s[i + 1]) == 0x95);
 }
 
 std::string_view trim(std::string_view s) {
@@ -40,51 +33,24 @@ std::string two(int n) {
   return b;
 }
 
-// The item label of item k (0-based) of a menu.
-std::string item_label(const Menu& m, std::size_t k) {
-  const std::size_t line = 2 * k + 1;  // the top rule, then items with rules between
-  return line < m.items.size() ? screen_label(m.items[line].text) : std::string();
-}
-
-struct Place {
-  std::string family;
-  std::string variant;  // the sub-menu item, when the family menu leads to a sub-menu
-};
-
-// Where `calc` is chosen: the first path from the main menu, menu by menu.
-Place place_of(const Menu& main_menu, const Calculation& calc) {
-  struct Step {
-    const Menu* menu;
-    std::string family;
-    int depth;
-  };
-  std::deque<Step> todo;
-  std::vector<const Menu*> seen{&main_menu};
-  for (std::size_t k = 0; k < main_menu.choices.size(); ++k) {
-    const Next& n = main_menu.choices[k];
-    if (n.kind == Next::Kind::Input && n.calc == &calc) return {item_label(main_menu, k), ""};
-    if (n.kind == Next::Kind::Menu && std::find(seen.begin(), seen.end(), n.menu) == seen.end()) {
-      seen.push_back(n.menu);
-      todo.push_back({n.menu, item_label(main_menu, k), 1});
-    }
-  }
-  while (!todo.empty()) {
-    const Step s = todo.front();
-    todo.pop_front();
-    for (std::size_t k = 0; k < s.menu->choices.size(); ++k) {
-      const Next& n = s.menu->choices[k];
-      if (n.kind == Next::Kind::Input && n.calc == &calc)
-        return {s.family, s.depth > 1 ? item_label(*s.menu, k) : ""};
-      if (n.kind == Next::Kind::Menu && std::find(seen.begin(), seen.end(), n.menu) == seen.end()) {
-        seen.push_back(n.menu);
-        todo.push_back({n.menu, s.family, s.depth + 1});
-      }
-    }
-  }
-  return {};
-}
-
 std::string unit_of(const char* unit) { return unit ? unit : ""; }
+
+// A force is computed in kilograms-force; reports are handed in with
+// newtons. The value in kN of a result in kg, to four significant digits,
+// from the number as printed; empty for any other unit.
+std::string kilonewtons(const AccountLine& l) {
+  if (l.unit != "kg") return "";
+  const NumberReading r = read_number(l.value);
+  if (l.value.empty() || r.error != 0 || r.end != l.value.size()) return "";
+  return std::string(trim(format_digits(r.value * 9.80665 / 1000, 4)));
+}
+
+// What follows a value in the text: its unit, and a force's kN (a result's:
+// an input in kg was typed so, and stays as typed).
+std::string tail(const AccountLine& l, bool result) {
+  const std::string kn = result ? kilonewtons(l) : "";
+  return kn.empty() ? l.unit : l.unit + " (" + kn + " kN)";
+}
 
 // Words of `text` in lines of at most `width` columns; a word longer than
 // that is cut.
@@ -165,39 +131,19 @@ std::string decimal_comma(std::string v) {
 
 }  // namespace
 
-std::string screen_label(std::string_view s) {
-  std::string out;
-  std::size_t i = 0;
-  // An item's number between its two vertical lines: "║ 1 ║".
-  if (box_at(s, 0) && s.size() > 6 && s[3] == ' ' && s[4] >= '1' && s[4] <= '9' && s[5] == ' ' &&
-      box_at(s, 6))
-    i = 9;
-  for (; i < s.size(); ++i) {
-    if (box_at(s, i)) {
-      i += 2;
-      continue;
-    }
-    out += s[i];
-  }
-  std::string_view t = trim(out);
-  if (!t.empty() && t.back() == ':') t = trim(t.substr(0, t.size() - 1));
-  return std::string(t);
-}
-
-Account account_of(const Menu& main_menu, const Calculation& calc, const Numbers& numbers,
-                   const LocalTime& time) {
+Account account_of(std::span<const std::string_view> chosen, const Calculation& calc,
+                   const Numbers& numbers, std::span<const float> values, const LocalTime& time) {
   Account a;
   a.time = time;
-  const Place place = place_of(main_menu, calc);
-  a.family = place.family;
-  a.calculation = screen_label(calc.shown_result_title()[1].text);
-  if (!place.variant.empty()) a.calculation += " (" + place.variant + ")";
+  if (!chosen.empty()) a.family = chosen.front();
+  a.calculation = calc.shown_result_title()[1].label;
+  if (chosen.size() > 2) a.calculation += " (" + std::string(chosen.back()) + ")";
   for (const Prompt& p : calc.prompts)
-    a.inputs.push_back({screen_label(p.text), printed(numbers[p.target]), unit_of(p.unit)});
+    a.inputs.push_back({std::string(p.label()), printed(numbers[p.target]), unit_of(p.unit)});
+  std::size_t k = 0;
   for (const ResultLine& l : calc.result_box) {
-    if (!l.value) continue;
-    a.results.push_back(
-        {screen_label(l.text), printed(l.value(Inputs{numbers}).to_single()), unit_of(l.unit)});
+    if (!l.value || k == values.size()) continue;
+    a.results.push_back({std::string(l.label), printed(values[k++]), unit_of(l.unit)});
   }
   return a;
 }
@@ -221,21 +167,22 @@ std::string text_block(const Account& a) {
     for (const AccountLine& l : *lines) {
       label_w = std::max(label_w, columns(l.label));
       value_w = std::max(value_w, columns(l.value));
-      unit_w = std::max(unit_w, columns(l.unit));
+      unit_w = std::max(unit_w, columns(tail(l, lines == &a.results)));
     }
   label_w = std::max(8, std::min(label_w, kRecordWidth - kIndent - 2 - value_w - 2 - unit_w));
   std::string out = record_time(a.time) + " · " + a.family + "\n";
   for (const std::string& l : wrapped(a.calculation, kRecordWidth)) out += l + "\n";
-  const auto put = [&](const AccountLine& l, std::string_view lead) {
+  const auto put = [&](const AccountLine& l, bool result) {
+    const std::string_view lead = result ? "  = " : "    ";
     const std::vector<std::string> label = wrapped(l.label, label_w);
     for (std::size_t k = 0; k + 1 < label.size(); ++k) out += std::string(lead) + label[k] + "\n";
     std::string line = std::string(lead) + padded_right(label.back(), label_w) + "  " +
                        padded_left(l.value, value_w);
-    if (!l.unit.empty()) line += "  " + l.unit;
+    if (const std::string t = tail(l, result); !t.empty()) line += "  " + t;
     out += line + "\n";
   };
-  for (const AccountLine& l : a.inputs) put(l, "    ");
-  for (const AccountLine& l : a.results) put(l, "  = ");
+  for (const AccountLine& l : a.inputs) put(l, false);
+  for (const AccountLine& l : a.results) put(l, true);
   return out + "\n";
 }
 
@@ -252,8 +199,11 @@ std::string csv_block(const Account& a) {
   std::string out;
   for (const AccountLine& l : a.inputs)
     out += csv_row({time, a.family, a.calculation, "Girdi", l.label, decimal_comma(l.value), l.unit});
-  for (const AccountLine& l : a.results)
+  for (const AccountLine& l : a.results) {
     out += csv_row({time, a.family, a.calculation, "Sonuç", l.label, decimal_comma(l.value), l.unit});
+    if (const std::string kn = kilonewtons(l); !kn.empty())
+      out += csv_row({time, a.family, a.calculation, "Sonuç", l.label, decimal_comma(kn), "kN"});
+  }
   return out;
 }
 

@@ -4,6 +4,7 @@
 // own business. Everything here is pure: no I/O, no clock of its own.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,15 +40,13 @@ class RecordObserver {
   virtual void calculated(const Account& account) = 0;
 };
 
-// The account of `calc` just shown from `numbers` (its inputs and formulas),
-// with its family and title found from `main_menu`, at `time`.
-Account account_of(const screens::Menu& main_menu, const screens::Calculation& calc,
-                   const screens::Numbers& numbers, const LocalTime& time);
-
-// A label as a box line or prompt shows it: box characters, an item's
-// number, the padding and a closing ':' taken off. "║ 1 ║ KESME  ║" gives
-// "KESME", "SAÇ KALINLIĞI   :" gives "SAÇ KALINLIĞI".
-std::string screen_label(std::string_view utf8);
+// The account of `calc` just shown at `time`: its inputs from `numbers`,
+// its results the `values` its box printed. `chosen` are the labels of the
+// menu items that led to it, the main menu's (its family) first; chosen
+// from a menu below the family's, the last item names which one.
+Account account_of(std::span<const std::string_view> chosen, const screens::Calculation& calc,
+                   const screens::Numbers& numbers, std::span<const float> values,
+                   const LocalTime& time);
 
 // Plain text, for reading and printing (A4): lines of at most kRecordWidth
 // characters, LF line ends.
@@ -56,12 +55,14 @@ inline constexpr int kRecordWidth = 72;
 std::string record_time(const LocalTime& t);
 // The heading of a run: program and version, the start time, a rule, a blank line.
 std::string text_heading(const LocalTime& start, std::string_view version);
-// One calculation, ending with a blank line.
+// One calculation, ending with a blank line. A force (a result in kg) also
+// shows its value in kN after its unit: "2112  kg (20.71 kN)".
 std::string text_block(const Account& account);
 
 // CSV for a spreadsheet in a Turkish locale: ';' between fields, decimal
 // commas, UTF-8, CRLF line ends. Columns: time, family, calculation, kind
-// ("Girdi" or "Sonuç"), label, value, unit; one row per input and result.
+// ("Girdi" or "Sonuç"), label, value, unit; one row per input and result,
+// and after a force (a result in kg) a row of its own with its value in kN.
 // A new file starts with kCsvByteOrderMark and csv_columns().
 inline constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
 std::string csv_columns();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace kalip::dies {
 namespace {
@@ -40,6 +42,57 @@ TEST(MaterialsTest, EveryRowIsARangeUnderItsKind) {
     }
     EXPECT_LT(std::strtod(s.shear_typical.c_str(), nullptr), std::strtod(s.tensile_typical.c_str(), nullptr));
   }
+}
+
+// The tensile ranges Rm the standards publish for these grades, in N/mm²,
+// for sheet and strip under 3 mm; written out from the standards' tables,
+// not from the program's. Every row of the program's table must be one of
+// these, under its own standard, with the same range.
+struct Published {
+  const char* standard;
+  const char* grade;
+  int rm_min, rm_max;
+};
+const Published kPublished[] = {
+    // Cold-rolled low-carbon steel for cold forming.
+    {"EN 10130", "DC01", 270, 410},
+    {"EN 10130", "DC03", 270, 370},
+    {"EN 10130", "DC04", 270, 350},
+    // Hot-rolled structural steel, nominal thickness under 3 mm.
+    {"EN 10025-2", "S235JR", 360, 510},
+    {"EN 10025-2", "S275JR", 430, 580},
+    {"EN 10025-2", "S355JR", 510, 680},
+    // Stainless steel, cold-rolled strip (C), up to 8 mm.
+    {"EN 10088-2", "1.4301 (X5CrNi18-10)", 540, 750},
+    // Aluminium sheet and strip; the grades' names from EN 573-3.
+    {"EN 485-2", "EN AW-1050A O", 65, 95},
+    {"EN 485-2", "EN AW-1050A H14", 105, 145},
+    {"EN 485-2", "EN AW-3003 O", 95, 135},
+    {"EN 485-2", "EN AW-5754 O", 190, 240},
+    {"EN 485-2", "EN AW-5754 H22", 220, 270},
+    // Copper and brass sheet and strip, by their tensile designations.
+    {"EN 1652", "Cu-DHP R220", 220, 260},
+    {"EN 1652", "Cu-DHP R240", 240, 300},
+    {"EN 1652", "CuZn37 R300", 300, 370},
+    {"EN 1652", "CuZn37 R350", 350, 440},
+};
+
+TEST(MaterialsTest, EveryRowAsItsStandardPublishesIt) {
+  std::vector<std::string> seen;
+  for (const Material& m : materials()) {
+    SCOPED_TRACE(m.name);
+    const Published* pin = nullptr;
+    for (const Published& p : kPublished)
+      if (std::string(p.grade) == m.name) pin = &p;
+    ASSERT_NE(pin, nullptr) << "a grade no standard range is written out for here";
+    EXPECT_TRUE(std::string(kind_of(m).standard).starts_with(pin->standard))
+        << kind_of(m).standard << ", not " << pin->standard;
+    EXPECT_EQ(m.tensile_min_mpa, pin->rm_min);
+    EXPECT_EQ(m.tensile_max_mpa, pin->rm_max);
+    seen.emplace_back(m.name);
+  }
+  for (const Published& p : kPublished)
+    EXPECT_NE(std::find(seen.begin(), seen.end(), p.grade), seen.end()) << p.grade << " left out";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -93,6 +96,29 @@ TEST(NumberFormatTest, Table) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(format_number(in(c.v)), c.text);
   }
+}
+
+// Fewer digits, the same layout: the record's forces in kN have four.
+TEST(NumberFormatTest, FourDigits) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {20.7116448, " 20.71 "},
+      {131.801376, " 131.8 "},
+      {-8.1293, "-8.129 "},
+      {.196133, " .1961 "},
+      {9806.65, " 9807 "},
+      {9999.5, " 1E+04 "},       // the carry out of the first digit
+      {98066.5, " 9.807E+04 "},  // five places before the point
+      {20000, " 2E+04 "},
+      {.00980665, " 9.807E-03 "},  // seven places after it
+      {.0010, " .001 "},
+      {1.23456e-40, " 1.235E-40 "},
+      {3.3e36, " 3.3E+36 "},
+      {0.0, " 0 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_digits(c.v, 4), c.text) << c.v;
 }
 
 // ---------------------------------------------------------------------------
@@ -298,6 +324,52 @@ TEST(NumberFormatTest, NearTiesMatchTheReference) {
       if (!std::isfinite(g) || g == 0) continue;
       EXPECT_EQ(format_number(g), reference_format(g)) << p;
     }
+  }
+}
+
+// A locale whose decimal sign is a comma (the Turkish one): the build's own
+// where it made one, else the system's. False where there is none.
+bool decimal_comma_locale() {
+#ifdef KALIP_TEST_LOCALES
+  setenv("LOCPATH", KALIP_TEST_LOCALES, 1);
+#endif
+  for (const char* name : {"tr_TR.UTF-8", "Turkish_Turkey.1254"}) {
+    if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",")
+      return true;
+  }
+  std::setlocale(LC_ALL, "C");
+  return false;
+}
+
+// Number text and reading are the program's own, whatever locale the C
+// library is set to: a decimal comma there changes no digit here.
+TEST(NumberFormatTest, ADecimalCommaLocaleChangesNoTextAndNoReading) {
+  if (!decimal_comma_locale()) GTEST_SKIP() << "no locale with a decimal comma here";
+  struct Restore {
+    ~Restore() { std::setlocale(LC_ALL, "C"); }
+  } restore;
+  std::mt19937 rng(2026);
+  for (int i = 0; i < 20000; ++i) {
+    const float f = from_bits(static_cast<std::uint32_t>(rng()));
+    if (!std::isfinite(f)) continue;
+    const std::string want = reference_format(f);
+    const std::string got = format_number(f);
+    if (got != want) {
+      ADD_FAILURE() << "\"" << got << "\" != \"" << want << "\"";
+      break;
+    }
+  }
+  struct ReadCase {
+    const char* text;
+    double value;
+    std::size_t end;
+  };
+  for (const ReadCase& c : {ReadCase{"3.6", 3.6, 3}, {".06", 0.06, 3}, {"1,5", 1, 1},
+                            {"-2.5E-3", -0.0025, 7}, {"12345678901234567891", 1.2345678901234568e19, 20}}) {
+    const NumberReading r = read_number(c.text);
+    EXPECT_EQ(r.value, c.value) << c.text;
+    EXPECT_EQ(r.end, c.end) << c.text;
+    EXPECT_EQ(r.error, 0) << c.text;
   }
 }
 

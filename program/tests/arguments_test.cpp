@@ -110,6 +110,15 @@ TEST(Arguments, TheWrongArgumentIsPrintedWithoutControlCodes) {
       {"\xe0\x80\xaf", "\\xE0\\x80\\xAF"},  // overlong
       {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
       {"€", "€"},
+      // Format characters: an override would show the rest of the line
+      // reversed, the zero-width ones hide a difference.
+      {"kayıt\u202Etxt.exe", "kayıt\\xE2\\x80\\xAEtxt.exe"},
+      {"a\u2067b\u2069", "a\\xE2\\x81\\xA7b\\xE2\\x81\\xA9"},
+      {"a\u200Bb\u200Dc", "a\\xE2\\x80\\x8Bb\\xE2\\x80\\x8Dc"},
+      {"\uFEFFa", "\\xEF\\xBB\\xBFa"},
+      {"a\u2028b", "a\\xE2\\x80\\xA8b"},  // a line separator
+      {"\U000E0041", "\\xF3\\xA0\\x81\\x81"},  // a tag
+      {"\u200A\u2010\u2030\u206F\uFEFC", "\u200A\u2010\u2030\\xE2\\x81\\xAF\uFEFC"},  // and their neighbours
   };
   for (const Case& c : cases) EXPECT_EQ(printable(c.in), c.shown) << c.in;
   const std::string err = run({"\x1b]0;x\a\n"}).err;

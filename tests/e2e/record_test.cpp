@@ -1,7 +1,8 @@
 // --record FILE on the real program: the record of a walk through every
 // family, in text and CSV; no finished calculation lost to SIGKILL; a file
-// that cannot be opened refused before the screen; a full disk told at the
-// end.
+// that cannot be taken refused before the screen; a pipe that stops being
+// read never holding the program; a full disk told at the end, however the
+// run ends.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -157,7 +158,7 @@ const std::vector<std::string> kTextRecord = {
       "    TOPLAM KENAR      60  mm",
       "    SAÇ KALINLIĞI      2  mm",
       "    ÇEKME DAYANIMI    40  kg/mm²",
-      "  = BÜKME KUVVETİ   2112  kg",
+      "  = BÜKME KUVVETİ   2112  kg (20.71 kN)",
       "",
       "DD.MM.YYYY hh:mm:ss · ÇEKME KALIPLARI",
       "ÇEKME SAYISI",
@@ -171,7 +172,7 @@ const std::vector<std::string> kTextRecord = {
       "    ORTALAMA KENARLAMA ÇAPI        20  mm",
       "    DELME ÇAPI                     10  mm",
       "    ÇEKME DAYANIMI                 40  kg/mm²",
-      "  = KENARLAMA KUVVETİ        828.9601  kg",
+      "  = KENARLAMA KUVVETİ        828.9601  kg (8.129 kN)",
       "",
       "DD.MM.YYYY hh:mm:ss · YUVARLAMA KALIPLARI",
       "TARAFSIZ EKSEN RADÜSÜ",
@@ -197,6 +198,7 @@ const std::vector<std::string> kCsvRecord = {
       "YYYY-MM-DD hh:mm:ss;BÜKME KALIPLARI;BÜKME KUVVETİ;Girdi;SAÇ KALINLIĞI;2;mm",
       "YYYY-MM-DD hh:mm:ss;BÜKME KALIPLARI;BÜKME KUVVETİ;Girdi;ÇEKME DAYANIMI;40;kg/mm²",
       "YYYY-MM-DD hh:mm:ss;BÜKME KALIPLARI;BÜKME KUVVETİ;Sonuç;BÜKME KUVVETİ;2112;kg",
+      "YYYY-MM-DD hh:mm:ss;BÜKME KALIPLARI;BÜKME KUVVETİ;Sonuç;BÜKME KUVVETİ;20,71;kN",
       "YYYY-MM-DD hh:mm:ss;ÇEKME KALIPLARI;ÇEKME SAYISI;Girdi;ÇEKİLECEK YÜKSEKLİK;100;mm",
       "YYYY-MM-DD hh:mm:ss;ÇEKME KALIPLARI;ÇEKME SAYISI;Girdi;ÇEKİLECEK ÇAP;50;mm",
       "YYYY-MM-DD hh:mm:ss;ÇEKME KALIPLARI;ÇEKME SAYISI;Sonuç;Çekme Sayısı;2,061856;",
@@ -205,6 +207,7 @@ const std::vector<std::string> kCsvRecord = {
       "YYYY-MM-DD hh:mm:ss;KENARLAMA KALIPLARI;KENARLAMA KUVVETİ;Girdi;DELME ÇAPI;10;mm",
       "YYYY-MM-DD hh:mm:ss;KENARLAMA KALIPLARI;KENARLAMA KUVVETİ;Girdi;ÇEKME DAYANIMI;40;kg/mm²",
       "YYYY-MM-DD hh:mm:ss;KENARLAMA KALIPLARI;KENARLAMA KUVVETİ;Sonuç;KENARLAMA KUVVETİ;828,9601;kg",
+      "YYYY-MM-DD hh:mm:ss;KENARLAMA KALIPLARI;KENARLAMA KUVVETİ;Sonuç;KENARLAMA KUVVETİ;8,129;kN",
       "YYYY-MM-DD hh:mm:ss;YUVARLAMA KALIPLARI;TARAFSIZ EKSEN RADÜSÜ;Girdi;DIŞ BÜKÜM RADÜSÜ;10;mm",
       "YYYY-MM-DD hh:mm:ss;YUVARLAMA KALIPLARI;TARAFSIZ EKSEN RADÜSÜ;Girdi;KATSAYI;,5;",
       "YYYY-MM-DD hh:mm:ss;YUVARLAMA KALIPLARI;TARAFSIZ EKSEN RADÜSÜ;Girdi;SAÇ KALINLIĞI;2;mm",
@@ -265,23 +268,126 @@ TEST(Record, SigkillInAResultWaitKeepsEveryFinishedBlock) {
                std::vector<std::string>(all.begin(), all.begin() + 21));
 }
 
-TEST(Record, AFileThatCannotBeOpenedIsRefusedBeforeTheScreen) {
+// A file that cannot be opened, a pipe that nobody reads (waiting for a
+// reader would hang the start), a device that takes not even the heading:
+// one line, status 2, nothing drawn. A name that holds controls or
+// format characters is shown escaped.
+TEST(Record, AFileThatCannotBeTakenIsRefusedBeforeTheScreen) {
   Scratch scratch;
-  for (const std::string& file : {scratch.path("no/such/folder.txt"), scratch.dir}) {
-    SCOPED_TRACE(file);
-    pty::Options o = recording(file);
+  const std::string fifo = scratch.path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string file;
+    std::string line_start;
+  };
+  const Case cases[] = {
+      {scratch.path("no/such/folder.txt"),
+       "kalip: cannot open the record file '" + scratch.path("no/such/folder.txt") + "': "},
+      {scratch.dir, "kalip: cannot open the record file '" + scratch.dir + "': "},
+      {fifo, "kalip: cannot open the record file '" + fifo + "': no program reads from the pipe\n"},
+      {"/dev/full", "kalip: cannot write to the record file '/dev/full': No space left on device\n"},
+      {scratch.path("yok/kay\u202Etxt.exe"),
+       "kalip: cannot open the record file '" + scratch.path("yok/kay\\xE2\\x80\\xAEtxt.exe") + "': "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.file == "/dev/full" && ::access("/dev/full", W_OK) != 0) continue;
+    pty::Options o = recording(c.file);
     o.record = true;
     Session s(o);
     auto end = s.wait_exit(kLong);
-    ASSERT_TRUE(end);
+    ASSERT_TRUE(end) << "still running";
     EXPECT_TRUE(end->exited && end->code == 2) << end->describe();
     s.pump(50);
     EXPECT_EQ(s.output(), "") << "bytes reached the terminal";
     const std::string err = s.error_output();
-    EXPECT_TRUE(err.starts_with("kalip: cannot open the record file '" + file + "': ")) << err;
+    EXPECT_TRUE(err.starts_with(c.line_start)) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_TRUE(restored(s));
   }
+}
+
+// A named pipe the test reads from, until it stops: it then fills the pipe
+// with bytes of its own, and the program's next block finds no room.
+struct Pipe {
+  Scratch scratch;
+  std::string path = scratch.path("pipe");
+  int reader = -1, filler = -1;
+  Pipe() {
+    ::mkfifo(path.c_str(), 0600);
+    reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+  ~Pipe() {
+    ::close(reader);
+    if (filler >= 0) ::close(filler);
+  }
+  std::string drain() {
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    return got;
+  }
+  // Returns how many bytes went in.
+  std::size_t stop_reading() {
+    filler = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string bytes(4096, 'f');
+    std::size_t put = 0;
+    for (const std::size_t n : {bytes.size(), std::size_t{1}})
+      for (ssize_t w; (w = ::write(filler, bytes.data(), n)) > 0;) put += static_cast<std::size_t>(w);
+    return put;
+  }
+};
+
+// The clearance with 36 and 2 from the main menu, its block then due.
+void start_clearance(Session& s) {
+  for (const Step& step : std::vector<Step>(kWalk.begin(), kWalk.begin() + 4)) s.send(step.keys);
+  ASSERT_TRUE(s.wait_text(12, "SAÇ KALINLIĞI             :", 26, kLong)) << pty::dump(s);
+  s.send("2\r");
+}
+
+TEST(Record, AnEndingSignalEndsARunWhoseBlockFindsThePipeFull) {
+  Pipe pipe;
+  Session s(recording(pipe.path));
+  ASSERT_TRUE(reach_main_menu(s));
+  EXPECT_TRUE(pipe.drain().starts_with("kalip " KALIP_VERSION " · "));
+  pipe.stop_reading();
+  start_clearance(s);
+  // Once the last number is read, the block's write waits for room.
+  ASSERT_TRUE(s.wait_for([&] { return s.keys_unread() == 0; }, kLong));
+  s.pump(300);
+  s.signal(SIGTERM);
+  auto end = s.wait_exit(kLong);
+  ASSERT_TRUE(end) << "SIGTERM did not end the run\n" << pty::dump(s);
+  EXPECT_EQ(end->signal, SIGTERM) << end->describe();
+  EXPECT_TRUE(restored(s));
+  // Ended by the signal, not by the record's patience running out.
+  EXPECT_EQ(s.error_output(), "kalip: the record file '" + pipe.path +
+                                  "' could not be written (Interrupted system call); 1 calculation "
+                                  "not recorded\n");
+}
+
+TEST(Record, APipeThatTakesNothingForSecondsIsGivenUpAndToldWithStatus74) {
+  Pipe pipe;
+  Session s(recording(pipe.path));
+  ASSERT_TRUE(reach_main_menu(s));
+  pipe.drain();
+  const std::size_t filled = pipe.stop_reading();
+  start_clearance(s);
+  // The result comes once the block is given up; the next one's block is
+  // not tried again.
+  ASSERT_TRUE(s.wait_text(11, "║ Kesme Boşluğu : ║ .06 ", 26, kLong)) << pty::dump(s);
+  ASSERT_TRUE(walk(s, std::vector<Step>(kWalk.begin() + 5, kWalk.begin() + 7)));
+  start_clearance(s);
+  ASSERT_TRUE(s.wait_text(11, "║ Kesme Boşluğu : ║ .06 ", 26, kLong)) << pty::dump(s);
+  ASSERT_TRUE(walk(s, std::vector<Step>(kWalk.begin() + 5, kWalk.begin() + 7)));
+  auto end = leave(s);
+  ASSERT_TRUE(end) << pty::dump(s);
+  EXPECT_TRUE(end->exited && end->code == 74) << end->describe();
+  EXPECT_TRUE(restored(s));
+  EXPECT_EQ(s.error_output(), "kalip: the record file '" + pipe.path +
+                                  "' could not be written (nothing could be written for 3 "
+                                  "seconds); 2 calculations not recorded\n");
+  EXPECT_EQ(pipe.drain().size(), filled) << "the program wrote into the pipe it gave up";
 }
 
 // A disk that fills up while the program runs: a tmpfs of two pages, one
@@ -298,32 +404,63 @@ struct TinyDisk {
   }
 };
 
+// However the run ends, a calculation that was not recorded makes its
+// status 74, told after the terminal is given back; the program goes on
+// after the failed write, and the file keeps no part of the block.
 TEST(Record, AFullDiskIsToldAtTheEndWithStatus74) {
-  Scratch scratch;
-  TinyDisk disk(scratch.path("disk"));
-  std::string file, seed;
-  if (disk.mounted) {
+  struct Ending {
+    const char* how;
+    std::vector<Step> steps;  // from the main menu to the end
+  };
+  const std::vector<Step> to_prompt(kWalk.begin(), kWalk.begin() + 3);
+  std::vector<Step> by_break = to_prompt, by_error = to_prompt;
+  by_break.push_back({"12\x03", 11, "KESME MUKAVEMETİ (KG/MM²) :12*Break*"});
+  by_error.push_back({"-36\r", 12, "SAÇ KALINLIĞI             :"});
+  by_error.push_back({"2\r", 0, ""});
+  const Ending endings[] = {
+      {"the closing screen", {}},
+      {"Ctrl+C at a prompt", by_break},
+      {"a run-time error report", by_error},
+  };
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.how);
+    Scratch scratch;
+    TinyDisk disk(scratch.path("disk"));
+    if (!disk.mounted) GTEST_SKIP() << "mounting a tmpfs needs root";
     { std::ofstream(disk.dir + "/other") << "x"; }
-    file = disk.dir + "/r.txt";
+    const std::string file = disk.dir + "/r.txt";
     // Room for the heading and not for a block.
-    seed = std::string(3900, 'k') + "\n";
-    std::ofstream(file) << seed;
-  } else {
-    // Not root, or no tmpfs here: a device that is always full.
-    file = "/dev/full";
-  }
-  Session s(recording(file));
-  ASSERT_TRUE(reach_main_menu(s));
-  // The program goes on after the failed write: the clearance and back.
-  ASSERT_TRUE(walk(s, std::vector<Step>(kWalk.begin(), kWalk.begin() + 7)));
-  auto end = leave(s);
-  ASSERT_TRUE(end) << pty::dump(s);
-  EXPECT_TRUE(end->exited && end->code == 74) << end->describe();
-  EXPECT_TRUE(restored(s));
-  EXPECT_EQ(s.error_output(), "kalip: the record file '" + file +
-                                  "' could not be written (No space left on device); 1 "
-                                  "calculation not recorded\n");
-  if (disk.mounted) {
+    const std::string seed = std::string(3900, 'k') + "\n";
+    { std::ofstream(file) << seed; }
+    Session s(recording(file));
+    ASSERT_TRUE(reach_main_menu(s));
+    // The clearance and back.
+    ASSERT_TRUE(walk(s, std::vector<Step>(kWalk.begin(), kWalk.begin() + 7)));
+    std::optional<pty::Exit> end;
+    if (e.steps.empty()) {
+      end = leave(s);
+    } else {
+      for (const Step& step : e.steps) {
+        s.send(step.keys);
+        if (step.row == 0) continue;
+        ASSERT_TRUE(s.wait_text(step.row, step.text, 26, kLong)) << pty::dump(s);
+      }
+      ASSERT_TRUE(s.wait_for([&] { return s.screen_text().find("Hit any key") != std::string::npos; },
+                             kLong))
+          << pty::dump(s);
+      // Keys typed during the report's first moment are dropped: one
+      // until it ends.
+      for (int waited = 0; !end && waited < kLong; waited += 200) {
+        s.send("x");
+        end = s.wait_exit(200);
+      }
+    }
+    ASSERT_TRUE(end) << pty::dump(s);
+    EXPECT_TRUE(end->exited && end->code == 74) << end->describe();
+    EXPECT_TRUE(restored(s));
+    EXPECT_EQ(s.error_output(), "kalip: the record file '" + file +
+                                    "' could not be written (No space left on device); 1 "
+                                    "calculation not recorded\n");
     // What was there stays, the heading came, no part of the block.
     std::vector<std::string> want{seed.substr(0, seed.size() - 1)};
     const std::vector<std::string> all = with_version(kTextRecord);

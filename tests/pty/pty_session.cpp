@@ -572,6 +572,12 @@ std::size_t Session::unread() const {
   return static_cast<std::size_t>(n);
 }
 
+std::size_t Session::keys_unread() const {
+  int n = 0;
+  if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &n) != 0) return 0;
+  return static_cast<std::size_t>(n);
+}
+
 int Session::cursor_row() const {
   VTermPos p{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);

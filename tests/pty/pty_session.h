@@ -151,6 +151,8 @@ class Session {
   std::size_t bytes_written() const { return bytes_; }
   // Bytes the program wrote that the terminal has not read yet.
   std::size_t unread() const;
+  // Keys sent that the program has not read yet.
+  std::size_t keys_unread() const;
   // Everything written so far, when recording.
   const std::string& output() const { return recorded_; }
   int bells() const { return bells_; }

@@ -1037,7 +1037,11 @@ async function main() {
           }));
           if (seen.text !== want.text) return 'the text:\n' + seen.text + '\nnative:\n' + want.text;
           if (seen.csv !== want.csv) return 'the CSV:\n' + seen.csv + '\nnative:\n' + want.csv;
-          return /BÜKME KUVVETİ/.test(want.text) ? null : 'the native record lacks the walk:\n' + want.text;
+          if (!/BÜKME KUVVETİ/.test(want.text)) return 'the native record lacks the walk:\n' + want.text;
+          // A force also in kN: 2112 kg × 9.80665 ÷ 1000.
+          if (!/= BÜKME KUVVETİ +2112 {2}kg \(20\.71 kN\)\n/.test(seen.text)) return 'the force without its kN:\n' + seen.text;
+          if (!/;BÜKME KUVVETİ;20,71;kN\r\n/.test(seen.csv)) return 'the CSV without the force in kN:\n' + seen.csv;
+          return null;
         });
       }
     }
