@@ -680,6 +680,9 @@
     take,
     wait(ms) {
       if (input.length > 0 || ms === 0) return Promise.resolve();
+      // Every key is read and the program waits again: a key that changed
+      // nothing on the screen has no frame to time.
+      keyAt = -1;
       // What the program waits for, for tests: a key, or a key or the time.
       stats.waiting = ms < 0 ? 'key' : 'time';
       return new Promise((resolve) => {
