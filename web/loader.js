@@ -101,11 +101,20 @@ window.kalipModule = (() => {
     return out.subarray(0, n);
   }
 
-  const text = atob(document.getElementById('kalip-wasm').textContent);
-  const packed = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
-  const bytes = typeof DecompressionStream === 'function'
-    ? new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
-    : Promise.resolve().then(() => inflate(packed));
-  return bytes.then((b) => WebAssembly.compile(b));
+  const base64 = document.getElementById('kalip-wasm').textContent;
+  const packed = () => {
+    const text = atob(base64), a = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) a[i] = text.charCodeAt(i);
+    return a;
+  };
+  // The browser decodes a data address and unpacks it off the page's
+  // thread; where it cannot, the page does it itself.
+  const unpacked = typeof DecompressionStream !== 'function' ? Promise.reject(new Error('no DecompressionStream'))
+    : fetch('data:application/octet-stream;base64,' + base64)
+      .then((r) => new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+  return unpacked
+    .catch(() => (typeof DecompressionStream === 'function'
+      ? new Response(new Blob([packed()]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
+      : inflate(packed())))
+    .then((b) => WebAssembly.compile(b));
 })();
