@@ -160,6 +160,8 @@
     fieldSync = false;
     const f = fieldWant;
     if (!field || !f || composing) return;
+    // A new value puts the caret at its end, where it mostly is: placing it
+    // otherwise costs a layout.
     if (field.value !== f.line) field.value = f.line;
     if (field.selectionStart !== f.caret || field.selectionEnd !== f.caret) field.setSelectionRange(f.caret, f.caret);
   }
