@@ -193,7 +193,10 @@ const helpers = (page) => {
     const row = s.text[s.cursor.row - 1];
     return row.slice(row.lastIndexOf(':') + 1).replace(/^\? /, '').trimEnd();
   });
-  return { waitRow, settle, keys, shift, atPrompt, line };
+  // The page has painted what it was last given: the prompt's field takes
+  // its value and caret just before a paint.
+  const painted = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  return { waitRow, settle, keys, shift, atPrompt, line, painted };
 };
 
 // ---- Keys --------------------------------------------------------------------
@@ -218,7 +221,7 @@ const KEY_EVENTS = [
 ];
 
 async function keyTable(page) {
-  const { atPrompt, line } = helpers(page);
+  const { atPrompt, line, painted } = helpers(page);
   const cdp = KIND === 'chromium' ? await page.createCDPSession() : null;
   const fails = [];
   for (const [what, events, want] of KEY_EVENTS) {
@@ -262,7 +265,7 @@ async function keyTable(page) {
       }
     }
     await atPrompt();
-    await pause(50);
+    await painted();
     const seen = await line();
     const field = await page.evaluate(() => document.activeElement && document.activeElement.value);
     if (seen !== want) fails.push(`${what}: the line is "${seen}", not "${want}"`);
@@ -303,7 +306,7 @@ async function reader(browser, url) {
   const checks = [];
   const check = (name, error) => checks.push([name, error || null]);
   const { page, errors } = await openPage(browser, url);
-  const { waitRow, keys, atPrompt, shift } = helpers(page);
+  const { waitRow, keys, atPrompt, shift, painted } = helpers(page);
   const cdp = await page.createCDPSession();
   await cdp.send('Accessibility.enable');
   const glyphs = (v) => v.texts.filter((t) => BOX.test(t));
@@ -345,6 +348,7 @@ async function reader(browser, url) {
     await keys('36');
     await page.keyboard.press('ArrowLeft');
     await atPrompt();
+    await painted();
     v = await readerView(cdp);
     const caret = await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd,
                                             window.kalip.screen().cursor.col]);
