@@ -26,108 +26,13 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/model/run_time_error.h"
-#include "console/console.h"
 #include "terminal/model/cp857.h"
 #include "terminal/render/renderer.h"
-#include "terminal/testing/fake_terminal.h"
-#include "dies/main_menu.h"
-#include "shell/loop.h"
+#include "tests/walk.h"
 
 namespace {
 
 using kalip::Screen;
-
-// ---- the walk ----
-
-// A plausible value for each number, so that every formula can be worked.
-const char* value_for(kalip::screens::Num n) {
-  using kalip::screens::Num;
-  switch (n) {
-    case Num::MenuChoice: return "1.2";
-    case Num::ShearStrength: return "32";
-    case Num::SheetThickness: return "2.5";
-    case Num::SecondSheetThickness: return "1.5";
-    case Num::Edge1: return "40";
-    case Num::Edge2: return "30";
-    case Num::Edge3: return "20";
-    case Num::Edge4: return "15";
-    case Num::Edge5: return "10";
-    case Num::TotalEdge: return "115";
-    case Num::KnownCuttingForce: return "8000";
-    case Num::ElasticModulus: return "21000";
-    case Num::MomentOfInertia: return "1250";
-    case Num::TensileStrength: return "42";
-    case Num::DrawnHeight: return "30";
-    case Num::DrawnDiameter: return "60";
-    case Num::FirstDiameter: return "120";
-    case Num::SecondDiameter: return "80";
-    case Num::DrawingCoefficient: return "0.55";
-    case Num::ShortSide: return "40";
-    case Num::CornerRadius: return "5";
-    case Num::CrankSpeed: return "40";
-    case Num::DrawingDistance: return "30";
-    case Num::Stroke: return "120";
-    default: return "25";
-  }
-}
-
-// Keys come one at a time, a fifth of a second apart, as a person types:
-// every keystroke is a frame of its own.
-struct Typist {
-  kalip::testing::FakeTerminal& t;
-  std::int64_t at;
-  void keys(std::string_view s) {
-    for (char c : s) {
-      at += 200'000;
-      t.keys(std::string(1, c), at);
-    }
-  }
-};
-
-// Every item of every menu, each calculation with its values, and back.
-void walk_menu(Typist& t, const kalip::screens::Menu& m) {
-  const int n = static_cast<int>(m.choices.size());
-  for (int k = 1; k < n; ++k) {
-    const kalip::screens::Next& next = m.choices[static_cast<std::size_t>(k - 1)];
-    t.keys(std::string(1, static_cast<char>('0' + k)));
-    if (next.kind == kalip::screens::Next::Kind::Menu) {
-      walk_menu(t, *next.menu);
-    } else if (next.kind == kalip::screens::Next::Kind::Input) {
-      for (const kalip::screens::Prompt& p : next.calc->prompts) {
-        t.keys(value_for(p.target));
-        t.keys("\r");
-      }
-      // The result stays for a few seconds, then the next menu key.
-      t.at += 3'000'000;
-    }
-  }
-  t.keys(std::string(1, static_cast<char>('0' + n)));  // back
-}
-
-std::vector<Screen> record_walk(int& status) {
-  kalip::testing::FakeClock clock;
-  kalip::testing::FakeTerminal term(clock);
-  term.record_frames = true;
-  kalip::Console console(term, clock);
-  kalip::screens::Numbers numbers;
-
-  // The opening band scrolls for three seconds, the closing one for two.
-  Typist typist{term, clock.now + 3'000'000};
-  typist.keys(" ");
-  walk_menu(typist, kalip::dies::main_menu());  // ends with the closing item
-  typist.at += 2'000'000;
-  typist.keys(" ");
-  status = -1;
-  try {
-    kalip::shell::run(console, numbers, kalip::dies::main_menu());
-  } catch (const kalip::ProgramEnd& end) {
-    status = end.status;
-  } catch (const kalip::testing::ScriptExhausted&) {
-    status = -2;
-  }
-  return std::move(term.frames);
-}
 
 // ---- a pseudo-terminal that counts what reaches it ----
 
@@ -490,8 +395,9 @@ void print_breakdown(const char* name, const std::string& seen) {
 
 int main() {
   std::setlocale(LC_ALL, "C.UTF-8");
-  int status = 0;
-  std::vector<Screen> frames = record_walk(status);
+  kalip::walk::Recorded walk = kalip::walk::record_walk();
+  const int status = walk.status;
+  std::vector<Screen>& frames = walk.frames;
   std::printf("walk: %zu frames recorded, program ended with status %d\n", frames.size(), status);
   if (frames.empty()) return 1;
 

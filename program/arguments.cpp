@@ -32,6 +32,10 @@ constexpr std::string_view kHelpEnglish =
     "      --record FILE  add an account of every calculation (inputs, results,\n"
     "                     units) to FILE, plain text to print, or CSV for a\n"
     "                     spreadsheet when FILE ends in .csv; never truncated\n"
+    "      --screen-reader\n"
+    "                     for a screen reader: the opening and closing messages\n"
+    "                     stand whole and still instead of scrolling, and\n"
+    "                     nothing blinks\n"
     "      --help         display this help and exit\n"
     "      --version      output version information and exit\n"
     "\n"
@@ -57,6 +61,9 @@ constexpr std::string_view kHelpTurkish =
     "                      birimler) DOSYA'nın sonuna ekler: yazdırılacak düz\n"
     "                      metin, DOSYA .csv ile bitiyorsa hesap tablosu için\n"
     "                      CSV; dosyadaki eski kayıtlar silinmez\n"
+    "      --screen-reader\n"
+    "                      ekran okuyucu için: açılış ve kapanış yazıları\n"
+    "                      kaymadan, bütün olarak durur; hiçbir şey yanıp sönmez\n"
     "      --help          bu yardımı gösterir ve çıkar\n"
     "      --version       sürüm bilgisini gösterir ve çıkar\n"
     "\n"
@@ -69,6 +76,16 @@ constexpr std::string_view kHelpTurkish =
     " 130  bir soruda Ctrl+C'den sonra\n"
     "\n"
     "Bütün hesaplar, formülleri ve örnekleri: man kalip\n";
+
+// --record-daily in the help, where it is an option.
+constexpr std::string_view kHelpDailyEnglish =
+    "      --record-daily add the record to kalip-YYYY-MM-DD.txt in the Documents\n"
+    "                     folder, one file a day, as the Start menu's\n"
+    "                     \"kalip (kayıt ile)\" does\n";
+constexpr std::string_view kHelpDailyTurkish =
+    "      --record-daily  kaydı Belgeler klasöründeki kalip-YYYY-AA-GG.txt\n"
+    "                      dosyasına, her gün bir dosyaya ekler (Başlat\n"
+    "                      menüsündeki \"kalip (kayıt ile)\" gibi)\n";
 
 constexpr std::string_view kVersion = "kalip " KALIP_VERSION "\n";
 
@@ -170,18 +187,38 @@ std::string in_code_set(std::string_view utf8, const TermCaps& caps) {
 }
 
 Outcome parse_arguments(std::span<const char* const> args, Language language,
-                        std::optional<std::string>* record_file) {
+                        std::optional<std::string>* record_file, bool* daily) {
   const bool tr = language == Language::Turkish;
   std::string_view asked;
   std::optional<std::string> record;
+  bool record_daily = false;
+  bool screen_reader = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i] ? args[i] : "";
     if (arg == "--help" || arg == "--version") {
       if (asked.empty()) asked = arg;
       continue;
     }
+    if (arg == "--record-daily" && daily) {
+      if (record || record_daily) {
+        return {false, 2, "",
+                tr ? "kalip: --record ya da --record-daily bir kez verilebilir\n"
+                   : "kalip: --record or --record-daily can be given once\n"};
+      }
+      record_daily = true;
+      continue;
+    }
+    if (arg == "--screen-reader") {
+      screen_reader = true;
+      continue;
+    }
     if (arg == "--record" || arg.starts_with("--record=")) {
       const bool joined = arg.starts_with("--record=");
+      if (record_daily) {
+        return {false, 2, "",
+                tr ? "kalip: --record ya da --record-daily bir kez verilebilir\n"
+                   : "kalip: --record or --record-daily can be given once\n"};
+      }
       if (record) {
         return {false, 2, "",
                 tr ? "kalip: --record bir kez verilebilir\n" : "kalip: --record can be given once\n"};
@@ -201,19 +238,36 @@ Outcome parse_arguments(std::span<const char* const> args, Language language,
             tr ? "kalip: bilinmeyen seçenek '" + shown + "' (seçenekler: kalip --help)\n"
                : "kalip: unknown option '" + shown + "' (options: kalip --help)\n"};
   }
-  if (asked == "--help") return {false, 0, std::string(tr ? kHelpTurkish : kHelpEnglish), ""};
+  if (asked == "--help") {
+    std::string help(tr ? kHelpTurkish : kHelpEnglish);
+    if (daily) help.insert(help.find("      --help "), tr ? kHelpDailyTurkish : kHelpDailyEnglish);
+    return {false, 0, help, ""};
+  }
   if (asked == "--version")
     return {false, 0, std::string(kVersion), ""};
   if (record_file) *record_file = record;
-  return {};
+  if (daily) *daily = record_daily;
+  Outcome run;
+  run.screen_reader = screen_reader;
+  return run;
+}
+
+std::string daily_record_name(const LocalTime& day) {
+  char name[40];
+  std::snprintf(name, sizeof name, "kalip-%04d-%02d-%02d.txt", day.year, day.month, day.day);
+  return name;
 }
 
 std::optional<int> answer_arguments(int argc, const char* const argv[],
-                                    std::optional<std::string>* record) {
+                                    std::optional<std::string>* record, bool* daily,
+                                    bool* screen_reader) {
   if (argc <= 1) return std::nullopt;
   const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
-                                    language_from_environment(), record);
-  if (o.run) return std::nullopt;
+                                    language_from_environment(), record, daily);
+  if (o.run) {
+    if (screen_reader) *screen_reader = o.screen_reader;
+    return std::nullopt;
+  }
 #ifdef _WIN32
   // UTF-8, which the program's main tells a console to expect.
   const TermCaps caps{};

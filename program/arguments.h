@@ -1,5 +1,5 @@
-// The command line: --help, --version and --record FILE, anything else a
-// usage error.
+// The command line: --help, --version, --record FILE (on Windows also
+// --record-daily) and --screen-reader, anything else a usage error.
 // Decided before the terminal is touched, so that the program can be asked
 // about itself from a script or a pipe.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/model/screen.h"
 #include "terminal/render/renderer.h"
 
 namespace kalip::program {
@@ -26,12 +27,16 @@ struct Outcome {
   int status = 0;    // the exit status when not run
   std::string out;   // for standard output
   std::string err;   // for standard error
+  bool screen_reader = false;  // --screen-reader: nothing on screen moves by itself
 };
 
 // What the arguments (without the program name) ask for; `record`, if
-// given, receives the file of --record FILE (or --record=FILE).
+// given, receives the file of --record FILE (or --record=FILE). Where
+// `daily` is given, --record-daily is an option too (and is in --help):
+// a record in the user's documents folder, one file a day, which the
+// program's main finds; `daily` says whether it was asked for.
 Outcome parse_arguments(std::span<const char* const> args, Language language,
-                        std::optional<std::string>* record = nullptr);
+                        std::optional<std::string>* record = nullptr, bool* daily = nullptr);
 
 // A text that can be printed to a terminal: control characters, format
 // characters (bidirectional and zero-width ones) and bytes that are not
@@ -44,8 +49,13 @@ std::string in_code_set(std::string_view utf8, const TermCaps& caps);
 
 // Handles the command line of main(): prints what the arguments ask for and
 // returns the exit status, or nothing when the program should run (then
-// `record`, if given, receives the --record file).
+// `record`, if given, receives the --record file, and `screen_reader`
+// whether --screen-reader was given).
 std::optional<int> answer_arguments(int argc, const char* const argv[],
-                                    std::optional<std::string>* record = nullptr);
+                                    std::optional<std::string>* record = nullptr,
+                                    bool* daily = nullptr, bool* screen_reader = nullptr);
+
+// The daily record's file name for a day: "kalip-2026-12-24.txt".
+std::string daily_record_name(const LocalTime& day);
 
 }  // namespace kalip::program

@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
   // The tables are constants: nothing is allocated before this.
   std::set_new_handler(no_memory_at_start);
   std::optional<std::string> record_path;
-  if (auto status = kalip::program::answer_arguments(argc, argv, &record_path)) return *status;
+  bool screen_reader = false;
+  if (auto status = kalip::program::answer_arguments(argc, argv, &record_path, nullptr, &screen_reader))
+    return *status;
   if (!kalip::PosixTerminal::standard_streams_are_one_terminal()) {
     std::fputs("kalip: standard input and output must be a terminal\n", stderr);
     return 2;
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
   }
   std::set_new_handler(nullptr);
   try {
-    kalip::program::run_screens(*terminal, clock, record);
+    kalip::program::run_screens(*terminal, clock, record, screen_reader);
   } catch (...) {
     const kalip::shell::Ending end = kalip::shell::current_ending();
     terminal.reset();

@@ -12,9 +12,12 @@ namespace kalip::program {
 
 // From the opening screen to the closing one; each calculation goes to the
 // record, if there is one. An end before that (a break, an error report, a
-// signal) comes as an exception, with the terminal still held.
-inline void run_screens(Terminal& terminal, Clock& clock, RunRecord& record) {
+// signal) comes as an exception, with the terminal still held. With
+// `screen_reader` nothing on the screen moves by itself.
+inline void run_screens(Terminal& terminal, Clock& clock, RunRecord& record,
+                        bool screen_reader = false) {
   Console console(terminal, clock);
+  console.screen().still = screen_reader;
   screens::Numbers numbers;
   shell::run(console, numbers, dies::main_menu(), screens::Next::to(screens::Frame::Opening),
              record.recorder());

@@ -31,6 +31,7 @@ void error_report(Console& console, const RunTimeError& error) {
   Screen& s = console.screen();
   s.tty_cr();
   s.tty_lf();
+  s.name_reader_cell(s.row(), 1);  // the message is what a reader must hear
   s.tty_text(error_message(error.number));
   s.tty_text(" in ");
   s.tty_text("module ");

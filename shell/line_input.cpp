@@ -95,7 +95,9 @@ Key wait_key(Console& console, bool insert) {
 [[noreturn]] void break_out(Console& console, LineView& view) {
   console.screen().field = {};  // the line is no longer edited
   view.cursor_after_text();
-  console.screen().put_text("*Break*");
+  Screen& s = console.screen();
+  s.put_text("*Break*");
+  s.name_reader_cell(s.row(), 1);
   end_after_error(console, 130);
 }
 

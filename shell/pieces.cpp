@@ -43,7 +43,7 @@ void result_header(Console& console) { header_at(console, 4); }
 
 void notice(Screen& s, int row, const char* words, int dots_column) {
   s.set_colour(9);
-  print_at(s, row, 25, screen_text(words));
+  print_at(s, row, kNoticeColumn, screen_text(words));
   s.set_colour(25);
   print_at(s, row, dots_column, "....");
   s.set_colour(7);
@@ -59,7 +59,10 @@ void draw_box(Screen& s, int column, std::span<const Line> lines) {
 
 std::string selection_prompt(Console& console, int row) {
   Screen& s = console.screen();
-  print_at(s, row, kColumn, screen_text("S E Ç İ M İ N İ Z  [ ]"));
+  const std::string_view prompt = screen_text("S E Ç İ M İ N İ Z  [ ]");
+  print_at(s, row, kColumn, prompt);
+  // A reader is kept on the brackets the choice belongs in.
+  s.name_reader_cell(row, kColumn + static_cast<int>(prompt.find('[')));
   s.move(row, kPromptCursorColumn);
   return console.single_key_read();
 }
@@ -89,6 +92,8 @@ std::vector<float> result_box(Screen& s, const Numbers& numbers, const Calculati
   std::uint32_t index = 0;
   for (const ResultLine& l : calc.result_box) {
     s.move(l.row, kColumn);
+    // A reader is kept on the first value's line: the answer.
+    if (l.value && index == 0) s.name_reader_cell(l.row, kColumn);
     if (!l.value) {
       s.print(screen_text(l.text), true);
       continue;

@@ -3,6 +3,7 @@
 // and name the next screen.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -24,8 +25,9 @@ std::string_view screen_text(const char* utf8);
 void screen_header(Console& console);
 // The same at rows 4 and 5.
 void result_header(Console& console);
-// `words` (UTF-8) in colour 9 at (row, 25), the blinking "...." at
-// (row, dots_column), then colour 7 again.
+// `words` (UTF-8) in colour 9 at (row, kNoticeColumn), the blinking "...."
+// at (row, dots_column), then colour 7 again.
+inline constexpr int kNoticeColumn = 25;
 void notice(Screen& screen, int row, const char* words, int dots_column);
 // "DEVAM İÇİN BİR TUŞA BASINIZ" and the blinking "...." on row 23.
 void continue_notice(Screen& screen);
@@ -72,6 +74,11 @@ screens::Next opening_screen(Console& console);
 std::string double_line_rule();
 std::string opening_marquee_text();
 std::string closing_marquee_text();
+// Their messages as a screen that holds still shows them instead of the
+// band: whole, a line to a row between the rules (UTF-8).
+using StillLines = std::array<const char*, 3>;
+StillLines opening_still_lines();
+StillLines closing_still_lines();
 // The fixed time of one marquee step.
 inline constexpr std::int64_t kMarqueeStepUs = 40'000;
 // Scrolls `text` through row 12 until a key is polled (the key is consumed).

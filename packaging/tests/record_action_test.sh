@@ -2,10 +2,10 @@
 # The menu entry's second action: kalip-record starts kalip with a record in
 # the documents folder, one file a day, and keeps a failure's message on the
 # screen until Enter. A stand-in kalip earlier in PATH notes its arguments.
-# Usage: record_action_test.sh KALIP_RECORD [DESKTOP_ENTRY]
+# (The entries that run it: desktop_entries_test.sh.)
+# Usage: record_action_test.sh KALIP_RECORD
 set -u
 wrapper=$1
-entry=${2:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -52,14 +52,6 @@ for status in 0 2 74 130; do
     *) [ -s "$tmp/err" ] && fail "status $status: printed '$(cat "$tmp/err")'" ;;
   esac
 done
-
-if [ -n "$entry" ]; then
-  grep -qx "Actions=record;" "$entry" || fail "the desktop entry has no record action"
-  grep -qx "Exec=.*/kalip/kalip-record" "$entry" || fail "the record action does not run kalip-record"
-  if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$entry" || fail "desktop-file-validate"
-  fi
-fi
 
 [ "$failures" -eq 0 ] && echo "record action: all checks passed"
 [ "$failures" -eq 0 ]

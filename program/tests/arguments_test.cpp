@@ -52,11 +52,13 @@ TEST(Arguments, HelpAndVersionGoToStandardOutputWithStatusZero) {
   EXPECT_EQ(run({"--version"}).out, "kalip " KALIP_VERSION "\n");
 }
 
-TEST(Arguments, HelpNamesBothOptionsAndTheManualPage) {
+TEST(Arguments, HelpNamesEveryOptionAndTheManualPage) {
   for (Language l : {Language::English, Language::Turkish}) {
     const std::string out = run({"--help"}, l).out;
     EXPECT_NE(out.find("--help"), std::string::npos);
     EXPECT_NE(out.find("--version"), std::string::npos);
+    EXPECT_NE(out.find("--record"), std::string::npos);
+    EXPECT_NE(out.find("--screen-reader"), std::string::npos);
     EXPECT_NE(out.find("man kalip"), std::string::npos);
     EXPECT_EQ(out.back(), '\n');
   }
@@ -267,6 +269,77 @@ TEST(Arguments, RecordWithoutAFileOrTwiceIsAUsageError) {
   }
 }
 
+// --record-daily is an option only where the main can find the documents
+// folder (it says so by asking for `daily`), and then one record at most.
+TEST(Arguments, RecordDailyWhereTheMainAsksForIt) {
+  struct Case {
+    std::vector<const char*> args;
+    bool offered;
+    int status;  // -1: runs
+    const char* err;
+    bool daily;
+  };
+  const Case cases[] = {
+      {{"--record-daily"}, true, -1, "", true},
+      {{}, true, -1, "", false},
+      {{"--record", "a.txt"}, true, -1, "", false},
+      {{"--record-daily"}, false, 2,
+       "kalip: unknown option '--record-daily' (options: kalip --help)\n", false},
+      {{"--record-daily", "--record-daily"}, true, 2,
+       "kalip: --record or --record-daily can be given once\n", false},
+      {{"--record-daily", "--record", "a"}, true, 2,
+       "kalip: --record or --record-daily can be given once\n", false},
+      {{"--record=a", "--record-daily"}, true, 2,
+       "kalip: --record or --record-daily can be given once\n", false},
+      {{"--record-daily=x"}, true, 2,
+       "kalip: unknown option '--record-daily=x' (options: kalip --help)\n", false},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> record;
+    bool daily = !c.daily;  // set either way when it runs
+    const Outcome o = parse_arguments(c.args, Language::English, &record, c.offered ? &daily : nullptr);
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    EXPECT_EQ(o.run, c.status == -1);
+    if (c.status != -1) {
+      EXPECT_EQ(o.status, c.status);
+    }
+    EXPECT_EQ(o.err, c.err);
+    if (o.run && c.offered) {
+      EXPECT_EQ(daily, c.daily);
+    }
+  }
+  for (Language l : {Language::English, Language::Turkish}) {
+    bool daily = false;
+    const std::string offered =
+        parse_arguments(std::vector<const char*>{"--help"}, l, nullptr, &daily).out;
+    EXPECT_NE(offered.find("--record-daily"), std::string::npos);
+    EXPECT_NE(offered.find("kalip (kayıt ile)"), std::string::npos);
+    EXPECT_EQ(run({"--help"}, l).out.find("--record-daily"), std::string::npos);
+    // The help stays within 80 columns, in characters.
+    std::size_t column = 0;
+    for (const unsigned char ch : offered) {
+      if (ch == '\n') {
+        column = 0;
+      } else if ((ch & 0xC0) != 0x80 && ++column > 80) {
+        ADD_FAILURE() << "a line of the help is wider than 80 columns:\n" << offered;
+        break;
+      }
+    }
+  }
+}
+
+TEST(Arguments, TheDailyRecordsNameIsTheDay) {
+  LocalTime t;
+  t.year = 2026;
+  t.month = 1;
+  t.day = 5;
+  t.hour = 23;
+  EXPECT_EQ(daily_record_name(t), "kalip-2026-01-05.txt");
+  t.month = 12;
+  t.day = 24;
+  EXPECT_EQ(daily_record_name(t), "kalip-2026-12-24.txt");
+}
+
 TEST(Arguments, HelpDescribesRecord) {
   for (Language l : {Language::English, Language::Turkish}) {
     const std::string out = run({"--help"}, l).out;
@@ -274,6 +347,44 @@ TEST(Arguments, HelpDescribesRecord) {
     EXPECT_NE(out.find(".csv"), std::string::npos);
     EXPECT_NE(out.find(" 74 "), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace kalip::program
+
+namespace kalip::program {
+namespace {
+
+TEST(Arguments, ScreenReaderRunsAndIsOffWithoutIt) {
+  struct Case {
+    std::vector<const char*> args;
+    bool screen_reader;
+    const char* record;  // nullptr: none
+  };
+  const Case cases[] = {
+      {{}, false, nullptr},
+      {{"--screen-reader"}, true, nullptr},
+      {{"--screen-reader", "--record", "f"}, true, "f"},
+      {{"--record=f", "--screen-reader"}, true, "f"},
+      {{"--screen-reader", "--screen-reader"}, true, nullptr},
+      {{"--record", "--screen-reader"}, false, "--screen-reader"},  // the file's name
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> record;
+    const Outcome o = parse_arguments(c.args, Language::English, &record);
+    SCOPED_TRACE(c.args.empty() ? "none" : c.args[0]);
+    EXPECT_TRUE(o.run);
+    EXPECT_EQ(o.screen_reader, c.screen_reader);
+    EXPECT_EQ(record.has_value(), c.record != nullptr);
+    EXPECT_EQ(record.value_or(""), c.record ? c.record : "");
+  }
+  for (const char* wrong : {"--screen-reader=yes", "--screen", "--no-screen-reader"}) {
+    const Outcome o = run({wrong});
+    EXPECT_FALSE(o.run) << wrong;
+    EXPECT_EQ(o.status, 2) << wrong;
+  }
+  // Help and version still answer and end.
+  EXPECT_FALSE(run({"--screen-reader", "--help"}).run);
 }
 
 }  // namespace

@@ -159,6 +159,58 @@ TEST_F(OpeningScreen, ExtendedKeyEndsTheBandCtrlBreakDoesNot) {
   EXPECT_TRUE(console.queue().empty());
 }
 
+// Held still, the opening and closing screens draw their message once,
+// whole, a line to a row between the rules, and wait for a key: however
+// long, the one frame is all (and nothing on it blinks).
+class StillFrame : public FrameTest {
+ protected:
+  void SetUp() override {
+    term.record_frames = true;
+    console.screen().still = true;
+  }
+};
+
+TEST_F(StillFrame, OpeningShowsTheWholeMessageOnceAndWaitsForAKey) {
+  term.key(Key::ext(scan::kCtrlBreak), clock.now + 5'000'000);  // not a key to the band either
+  term.keys("1", clock.now + 60'000'000);
+  EXPECT_EQ(run(Next::to(Frame::Opening)), Next::to(Frame::MainMenu));
+  // Shown again after Ctrl+Break, as it was.
+  ASSERT_EQ(term.frames.size(), 2u);
+  const Screen& s = term.frames[0];
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c) ASSERT_EQ(term.frames[1].at(r, c), s.at(r, c));
+  expect_screen(s, {{2, 68, "12-23-2026"},
+                    {3, 69, "09:30:16"},
+                    {10, 1, kRule},
+                    {11, 3, kOpeningMessageStart},
+                    {12, 24, "OPERATÖR...NEDİRHAN TOLUNBAYIR..."},
+                    {13, 30, "YAZAN...TEVO FARDI..."},
+                    {14, 1, kRule},
+                    {20, 25, "DEVAM İÇİN BİR TUŞA BASINIZ"},
+                    {20, 53, "...."}});
+  EXPECT_TRUE(has_attr(s, 20, 53, 4, 0x09));  // the dots, steady
+  EXPECT_EQ(s.palette()[0], 8);
+  // The key is consumed, the screen cleared for the main menu, a minute on.
+  EXPECT_TRUE(console.queue().empty());
+  EXPECT_TRUE(all_blank(screen()));
+  EXPECT_GE(clock.now, 60'000'000);
+}
+
+TEST_F(StillFrame, ClosingShowsTheWholeMessageOnceThenEnds) {
+  term.keys("q", clock.now + 10'000'000);
+  EXPECT_EQ(run_to_end(Next::to(Frame::Closing)), 0);
+  ASSERT_EQ(term.frames.size(), 2u);  // the message, then the cleared screen
+  expect_screen(term.frames[0],
+                {{2, 68, "12-23-2026"},
+                 {3, 69, "09:30:16"},
+                 {10, 1, kRule},
+                 {11, 12, "BU PROGRAMI SABIRLA KULLANDIĞINIZ İÇİN TEŞEKKÜREDERİM....."},
+                 {12, 28, "SEVGİ VE SAYGILARIMLA...."},
+                 {13, 18, "......LÜTFEN ÇIKIŞ İÇİN BİR TUŞA BASINIZ....."},
+                 {14, 1, kRule}});
+  EXPECT_TRUE(all_blank(term.shown));
+}
+
 class MainMenu : public FrameTest {};
 
 std::vector<Placed> main_menu_screen(const std::string& date, const std::string& time) {

@@ -36,11 +36,12 @@ std::string time_text(const LocalTime& t) {
 void Screen::clear() {
   for (auto& r : cells_) r.fill(Cell{32, attr_});
   row_ = col_ = 1;
+  reader_ = {};
 }
 
 void Screen::set_colour(int f) {
   if (f < 0 || f > 31) refuse();
-  attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (f & 15) | (f >= 16 ? 0x80 : 0));
+  attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (f & 15) | (f >= 16 && !still ? 0x80 : 0));
 }
 
 void Screen::set_palette(int k, int v) {
@@ -54,9 +55,15 @@ void Screen::move(int row, int col) {
   col_ = col;
 }
 
+void Screen::name_reader_cell(int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) refuse();
+  reader_ = {row, col};
+}
+
 void Screen::scroll_up() {
   std::move(cells_.begin() + 1, cells_.begin() + kScrollRows, cells_.begin());
   cells_[kScrollRows - 1].fill(Cell{32, attr_});
+  if (reader_.row >= 1 && reader_.row <= kScrollRows && --reader_.row == 0) reader_ = {};
 }
 
 void Screen::line_end() {
@@ -99,6 +106,7 @@ void Screen::tty_lf() {
   }
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_[kRows - 1].fill(Cell{32, attr_});
+  if (reader_ && --reader_.row == 0) reader_ = {};
 }
 
 void Screen::tty_put(std::uint8_t code) {

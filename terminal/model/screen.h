@@ -38,6 +38,13 @@ std::string time_text(const LocalTime& t);
 // smaller than 80 x 25 (UTF-8).
 inline constexpr std::string_view kSizeNotice = "Pencere en az 80 × 25 olmalı";
 
+// A cell of the screen, 1-based; row 0 is none.
+struct Place {
+  int row = 0, col = 0;
+  explicit operator bool() const { return row != 0; }
+  bool operator==(const Place&) const = default;
+};
+
 class Screen {
  public:
   static constexpr int kRows = 25;
@@ -47,7 +54,7 @@ class Screen {
   // Console operations. Positions are 1-based. Out-of-range arguments throw
   // RunTimeError(5), "Illegal function call".
   void clear();
-  void set_colour(int f);             // 0-31; 16 and up blink
+  void set_colour(int f);             // 0-31; 16 and up blink (unless still)
   void set_palette(int k, int v);     // entry 0-15, value 0-63
   void move(int row, int col);        // row 1-25, column 1-80
   void print(std::string_view text, bool line_end);  // with the fit check
@@ -70,6 +77,16 @@ class Screen {
   // attribute.
   void scroll_up();
 
+  // The cell a screen reader should be on while the cursor is hidden: the
+  // start of what the screen is there for (a result's value, the choice,
+  // the error). Readers follow the terminal's cursor, shown or hidden, so
+  // the back ends park the hidden cursor here. A screen names it as it
+  // draws; clearing forgets it, scrolling carries it with its text (off
+  // the top it is gone). Out-of-range arguments throw as move() does.
+  void name_reader_cell(int row, int col);
+  void forget_reader_cell() { reader_ = {}; }
+  Place reader_cell() const { return reader_; }
+
   // State.
   const Cell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
   Cell& at(int row, int col) { return cells_[row - 1][col - 1]; }
@@ -82,6 +99,10 @@ class Screen {
   // The cursor is shown only while the line input waits for a key.
   bool cursor_visible = false;
   CursorShape cursor_shape = CursorShape::Underline;
+
+  // Nothing on the screen moves by itself (for a screen reader): colours
+  // 16 and up do not blink, and the screens draw their moving parts once.
+  bool still = false;
 
   // The numeric line input while it edits, for a back end that offers the
   // line as a text field (a screen reader reads it so): the prompt, the
@@ -102,6 +123,7 @@ class Screen {
   int row_ = 1, col_ = 1;
   std::uint8_t attr_ = 7;
   Palette palette_ = kDefaultPalette;
+  Place reader_;
 };
 
 }  // namespace kalip

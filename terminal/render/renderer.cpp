@@ -194,10 +194,18 @@ struct Renderer::Impl {
     notice_shown = true;
   }
 
-  // The rows, then the cursor.
+  // The rows, then the cursor. A hidden cursor is parked on the cell the
+  // screen names for a reader, and that row is written last: readers speak
+  // the cursor's line, and what they hear last is what was written last.
   void draw(const Painters& p, const Grid& target, const Screen& screen, Attempt& at) const {
-    for (int r = 1; r <= kRows; ++r) p.rows.paint(at.st, r, target[r - 1], at.grid[r - 1], at.out);
-    if (screen.cursor_visible) {
+    const Place parked = screen.cursor_visible ? Place{} : screen.reader_cell();
+    for (int r = 1; r <= kRows; ++r)
+      if (r != parked.row) p.rows.paint(at.st, r, target[r - 1], at.grid[r - 1], at.out);
+    if (parked) {
+      const int r = parked.row;
+      p.rows.paint(at.st, r, target[r - 1], at.grid[r - 1], at.out);
+      p.cursor.move(at.st, r, parked.col, &at.grid[r - 1], at.out);
+    } else if (screen.cursor_visible) {
       int r = screen.row(), c = std::min(screen.col(), kCols);
       p.cursor.move(at.st, r, c, &at.grid[r - 1], at.out);
     }

@@ -253,6 +253,15 @@ void WindowsTerminal::show_cursor(const Screen& screen) {
     cursor_on_ = on;
     cursor_size_ = size;
   }
+  // Hidden (first), it is kept on the cell the screen names for a reader:
+  // Windows screen readers follow it as they follow a shown one.
+  if (const Place parked = screen.reader_cell(); !on && parked &&
+      (parked.row - 1 != cursor_row_ || parked.col - 1 != cursor_col_)) {
+    cursor_row_ = parked.row - 1;
+    cursor_col_ = parked.col - 1;
+    SetConsoleCursorPosition(buffer_, COORD{static_cast<SHORT>(left_ + cursor_col_),
+                                            static_cast<SHORT>(top_ + cursor_row_)});
+  }
 }
 
 void WindowsTerminal::present(const Screen& screen) {

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
                  std::string(kMark).c_str());
     return 1;
   }
-  std::ofstream file(argv[3]);
+  std::ofstream file(argv[3], std::ios::binary);  // the same page on every system
   file << out.str();
   file.close();
   if (!file) {

@@ -137,6 +137,51 @@ TEST_F(ScreenTest, SetColourKeepsBackgroundAndSetsBlinkFrom16) {
   EXPECT_EQ(s.at(1, 1), (Cell{'a', 7}));
 }
 
+TEST_F(ScreenTest, StillScreenDoesNotBlink) {
+  s.still = true;
+  s.set_colour(25);
+  EXPECT_EQ(s.attr(), 0x09);
+  s.set_colour(31);
+  EXPECT_EQ(s.attr(), 0x0F);
+  s.set_colour(4);
+  EXPECT_EQ(s.attr(), 0x04);
+}
+
+// The named cell stays on the text it was named for: a marker written there
+// is still under it after each way the screen moves, or gone with it.
+TEST_F(ScreenTest, ReaderCellTravelsWithItsText) {
+  struct Case {
+    const char* what;
+    int row;
+    void (*move)(Screen&);
+    bool kept;
+  };
+  const Case cases[] = {
+      {"line end on row 24", 10, [](Screen& m) { m.move(24, 1); m.line_end(); }, true},
+      {"line end on row 25, row 25 named", 25, [](Screen& m) { m.move(25, 1); m.line_end(); }, true},
+      {"line end on row 24, row 1 named", 1, [](Screen& m) { m.move(24, 1); m.line_end(); }, false},
+      {"teletype line feed on row 25", 25, [](Screen& m) { m.move(25, 1); m.tty_lf(); }, true},
+      {"teletype line feed, row 1 named", 1, [](Screen& m) { m.move(25, 1); m.tty_lf(); }, false},
+      {"two scrolls", 12, [](Screen& m) { m.scroll_up(); m.scroll_up(); }, true},
+      {"a line feed that does not scroll", 12, [](Screen& m) { m.move(3, 1); m.tty_lf(); }, true},
+      {"clear", 12, [](Screen& m) { m.clear(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.clear();
+    s.move(c.row, 30);
+    s.put('@');
+    s.name_reader_cell(c.row, 30);
+    c.move(s);
+    const Place p = s.reader_cell();
+    ASSERT_EQ(static_cast<bool>(p), c.kept);
+    if (p) {
+      EXPECT_EQ(p.col, 30);
+      EXPECT_EQ(s.at(p.row, p.col).code, '@');
+    }
+  }
+}
+
 TEST_F(ScreenTest, OutOfRangeArgumentsAreIllegalFunctionCalls) {
   auto illegal = [](auto f) {
     try {
@@ -153,6 +198,8 @@ TEST_F(ScreenTest, OutOfRangeArgumentsAreIllegalFunctionCalls) {
   EXPECT_TRUE(illegal([&] { s.set_colour(-1); }));
   EXPECT_TRUE(illegal([&] { s.set_palette(16, 0); }));
   EXPECT_TRUE(illegal([&] { s.set_palette(0, 64); }));
+  EXPECT_TRUE(illegal([&] { s.name_reader_cell(0, 1); }));
+  EXPECT_TRUE(illegal([&] { s.name_reader_cell(1, 81); }));
   EXPECT_NO_THROW(s.move(25, 80));
   EXPECT_NO_THROW(s.set_palette(15, 63));
 }

@@ -581,6 +581,113 @@ TEST(RendererCursor, ShapeAndVisibility) {
   EXPECT_EQ(out.find(" q"), std::string::npos);
 }
 
+// Where the terminal's cursor is, in the area's cells.
+Place area_cursor(const Vt& vt) {
+  const VTermPos p = vt.cursor();
+  return {p.row + 1 - vt.top(), p.col + 1 - vt.left()};
+}
+
+// Of the area rows a frame wrote (in order), `row` was written after every
+// other: once it is begun, no other row is touched.
+::testing::AssertionResult written_last(const Vt& vt, const std::vector<int>& written, int row) {
+  bool begun = false;
+  std::string order;
+  for (int r : written) order += std::to_string(r - vt.top()) + " ";
+  for (int r : written) {
+    r -= vt.top();
+    if (r == row) begun = true;
+    else if (begun) return ::testing::AssertionFailure() << "row " << r << " after row " << row << ": " << order;
+  }
+  if (!begun) return ::testing::AssertionFailure() << "row " << row << " not written: " << order;
+  return ::testing::AssertionSuccess() << order;
+}
+
+// A reader follows the terminal's cursor, shown or hidden, and speaks what
+// was written last: a hidden cursor ends every frame on the cell the screen
+// names, and that row is written after the others, however the frame is
+// drawn (a first frame, a few changes, a scroll, a larger window).
+TEST(RendererCursor, HiddenCursorParkedOnTheNamedCellItsRowWrittenLast) {
+  struct Case {
+    const char* what;
+    int rows, cols;
+    bool linux_console;
+    // The frame after the menu (or the first, on a terminal that shows
+    // nothing yet), naming its cell on a row it changes.
+    void (*next)(Screen&);
+    bool first = false;
+  };
+  const Case cases[] = {
+      {"a first frame", 25, 80, false, [](Screen& m) { m.name_reader_cell(23, 25); }, true},
+      {"changes above and below", 25, 80, false,
+       [](Screen& m) {
+         m.move(3, 24);
+         m.put_text("YENI");
+         m.move(12, 30);
+         m.put_text("= 12.5");
+         m.move(25, 1);
+         m.put_text("ALT");
+         m.name_reader_cell(12, 26);
+       }},
+      {"rows scrolled up", 25, 80, false,
+       [](Screen& m) {
+         m.move(24, 1);
+         m.line_end();
+         m.line_end();
+         m.move(24, 10);
+         m.put_text("SON SATIR");
+         m.move(11, 60);
+         m.put_text("= 3");
+         m.name_reader_cell(11, 25);
+       }},
+      {"in a larger window", 31, 100, false,
+       [](Screen& m) {
+         m.move(9, 30);
+         m.put_text("= 7");
+         m.name_reader_cell(9, 26);
+       }},
+      {"on the Linux console", 25, 80, true,
+       [](Screen& m) {
+         m.move(15, 30);
+         m.put_text("= 7");
+         m.name_reader_cell(15, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig(caps_of(TermCaps::Colour::TrueColour, c.linux_console), c.rows, c.cols);
+    Screen m = menu_screen();
+    m.name_reader_cell(2, 20);
+    if (!c.first) rig.show(m);
+    c.next(m);
+    rig.vt.rows_written.clear();
+    const std::string out = rig.show(m);
+    EXPECT_TRUE(same(rig.vt, m, c.linux_console ? Expect::Linux : Expect::Exact));
+    EXPECT_FALSE(rig.vt.cursor_visible);
+    EXPECT_EQ(area_cursor(rig.vt), m.reader_cell()) << out.substr(1);
+    EXPECT_TRUE(written_last(rig.vt, rig.vt.rows_written, m.reader_cell().row));
+    // Nothing changed: nothing written, the cursor already there.
+    EXPECT_EQ(rig.show(m), "");
+  }
+}
+
+// The cursor shown is where the model has it, whatever cell is named; one
+// named where nothing is written is still where the cursor goes.
+TEST(RendererCursor, ShownCursorIsTheModelsNamedCellOrNot) {
+  Rig rig(caps_of(TermCaps::Colour::TrueColour));
+  Screen m = menu_screen();
+  m.name_reader_cell(23, 25);
+  m.move(10, 30);
+  m.cursor_visible = true;
+  rig.show(m);
+  EXPECT_EQ(area_cursor(rig.vt), (Place{10, 30}));
+  m.cursor_visible = false;
+  rig.show(m);
+  EXPECT_EQ(area_cursor(rig.vt), (Place{23, 25}));
+  m.name_reader_cell(5, 1);  // a blank row: only the cursor moves
+  EXPECT_EQ(rig.show(m), "\x1b[5H");
+  EXPECT_EQ(area_cursor(rig.vt), (Place{5, 1}));
+}
+
 TEST(RendererEnterLeave, LeaveIsTheSameWhateverTheState) {
   Rig rig(caps_of(TermCaps::Colour::TrueColour));
   std::string before;

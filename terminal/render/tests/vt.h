@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalip {
 namespace {
@@ -44,7 +45,10 @@ class Vt {
     screen_ = vterm_obtain_screen(vt_);
     state_ = vterm_obtain_state(vt_);
     callbacks_.settermprop = &Vt::on_prop;
+    callbacks_.damage = &Vt::on_damage;
+    callbacks_.moverect = &Vt::on_moverect;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_CELL);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
     vterm_state_set_bold_highbright(state_, 1);
@@ -145,6 +149,11 @@ class Vt {
   int cursor_shape = 0;
   bool altscreen = false;
   int palette_sets = 0, palette_resets = 0;
+  // The terminal's rows (1-based) in the order they were written: one entry
+  // for each change within a single row (characters, an erase of part or
+  // all of it, a shift). Scrolling, and erasing several rows at once, are
+  // not the writing of a row.
+  std::vector<int> rows_written;
 
  private:
   std::string from_legacy(std::string_view s) const {
@@ -176,6 +185,14 @@ class Vt {
     if (prop == VTERM_PROP_ALTSCREEN) self->altscreen = val->boolean != 0;
     return 1;
   }
+
+  static int on_damage(VTermRect rect, void* user) {
+    if (rect.end_row - rect.start_row == 1)
+      static_cast<Vt*>(user)->rows_written.push_back(rect.start_row + 1);
+    return 1;
+  }
+  // Moved cells are not written: the erase that comes with a move is.
+  static int on_moverect(VTermRect, VTermRect, void*) { return 1; }
 
   int rows_, cols_;
   VTerm* vt_;

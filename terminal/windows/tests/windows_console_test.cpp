@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "terminal/decoder/key_decoder.h"
@@ -136,6 +137,37 @@ TEST_F(WindowsConsole, CursorShapesAndPlace) {
   t.present(s);
   ASSERT_TRUE(GetConsoleCursorInfo(shown.h, &ci));
   EXPECT_FALSE(ci.bVisible);
+}
+
+// Screen readers follow the console's cursor, shown or hidden: hidden, it
+// stands on the cell the screen names for a reader, and moves with it.
+TEST_F(WindowsConsole, HiddenCursorStandsOnTheNamedCell) {
+  testing::FakeClock clock;
+  WindowsTerminal t(clock);
+  Shown shown;
+  const auto cursor = [&] {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    CONSOLE_CURSOR_INFO ci{};
+    EXPECT_TRUE(GetConsoleScreenBufferInfo(shown.h, &info));
+    EXPECT_TRUE(GetConsoleCursorInfo(shown.h, &ci));
+    return std::tuple{info.dwCursorPosition.Y + 1, info.dwCursorPosition.X + 1, ci.bVisible != FALSE};
+  };
+  Screen s;
+  s.move(21, 26);
+  s.put_text("S E C I M I N I Z  [ ]");
+  s.name_reader_cell(21, 45);
+  s.move(21, 40);
+  t.present(s);
+  EXPECT_EQ(cursor(), std::tuple(21, 45, false));
+  // Shown, it is where the model has it; hidden again, back on the cell.
+  s.cursor_visible = true;
+  s.move(11, 30);
+  t.present(s);
+  EXPECT_EQ(cursor(), std::tuple(11, 30, true));
+  s.cursor_visible = false;
+  s.name_reader_cell(11, 26);
+  t.present(s);
+  EXPECT_EQ(cursor(), std::tuple(11, 26, false));
 }
 
 TEST_F(WindowsConsole, KeysAreTheKeysATerminalGivesForThem) {
