@@ -127,7 +127,8 @@ int main() {
   kalip::web::WebTerminal terminal(clock);
   PageRecord record;
   start_record(clock);
-  host_materials(materials_json().c_str());
+  // The material table once the opening screen is on the page.
+  terminal.after_shown([] { host_materials(materials_json().c_str()); });
   host_texts(band_message(kalip::shell::opening_marquee_text()).c_str(),
              band_message(kalip::shell::closing_marquee_text()).c_str(),
              std::string(kalip::shell::kReturnToSystem).c_str());

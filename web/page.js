@@ -58,9 +58,9 @@
   }
 
   const isBox = (cp) => cp >= 0x2500 && cp <= 0x259f;
+  const ESCAPED = { '&': '&amp;', '<': '&lt;', '>': '&gt;' };
   function drawRow(r, cells, base) {
-    const runs = [];
-    let text = '';
+    let html = '', text = '';
     for (let c = 0; c < COLS;) {
       const v = cells[base + c];
       const box = isBox(v & 0x1fffff);
@@ -72,22 +72,12 @@
         c++;
       }
       text += s;
-      const run = document.createElement('span');
-      run.className = 'r f' + (attr & 15) + ' b' + ((attr >> 4) & 7) + (attr & 128 ? ' k' : '') + (box ? ' x' : '');
-      run.dataset.c = from;
-      run.style.left = `calc(var(--cw) * ${from})`;
-      run.style.width = `calc(var(--cw) * ${c - from})`;
-      if (box) {
-        const g = document.createElement('span');
-        g.className = 'g';
-        g.textContent = s;
-        run.appendChild(g);
-      } else {
-        run.textContent = s;
-      }
-      runs.push(run);
+      const shown = s.replace(/[&<>]/g, (ch) => ESCAPED[ch]);
+      html += `<span class="r f${attr & 15} b${(attr >> 4) & 7}${attr & 128 ? ' k' : ''}${box ? ' x' : ''}" data-c="${from}" ` +
+        `style="left:calc(var(--cw) * ${from});width:calc(var(--cw) * ${c - from})">` +
+        (box ? `<span class="g">${shown}</span>` : shown) + '</span>';
     }
-    cellsEls[r].replaceChildren(...runs);
+    cellsEls[r].innerHTML = html;
     rowText[r] = text;
   }
 
@@ -398,19 +388,26 @@
   const pad = $('pad');
   const PAD = [['1'], ['2'], ['3'], ['4'], ['5'], ['6'], ['7'], ['8'], ['9'], ['0'],
                ['.'], ['-'], ['⌫', 'Backspace'], ['Esc', 'Escape'], ['Enter', 'Enter']];
-  for (const [label, key] of PAD) {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.tabIndex = -1;
-    b.textContent = label;
-    b.addEventListener('pointerdown', (ev) => {
-      ev.preventDefault();
-      if (key) sendKey(key, key, 0, ev.timeStamp); else sendText(label, ev.timeStamp);
-    });
-    pad.appendChild(b);
+  function makePad() {
+    if (pad.firstChild) return;
+    for (const [label, key] of PAD) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.textContent = label;
+      b.addEventListener('pointerdown', (ev) => {
+        ev.preventDefault();
+        if (key) sendKey(key, key, 0, ev.timeStamp); else sendText(label, ev.timeStamp);
+      });
+      pad.appendChild(b);
+    }
   }
   let touched = false;
-  const showPad = () => { pad.classList.toggle('on', coarse.matches || touched); fit(); };
+  const showPad = () => {
+    const on = coarse.matches || touched;
+    if (on) makePad();
+    if (pad.classList.contains('on') !== on) { pad.classList.toggle('on', on); fit(); }
+  };
   coarse.addEventListener('change', showPad);
   // A tap on the screen brings the row of keys, on any device.
   stage.addEventListener('pointerdown', (ev) => {

@@ -173,9 +173,10 @@ void WebTerminal::block(int ms, bool input) {
   // them, only the time passes (in steps, to stay responsive).
   if (!input) {
     emscripten_sleep(static_cast<unsigned>(ms < 0 || ms > 50 ? 50 : ms));
-    return;
+  } else {
+    host_wait(ms);
   }
-  host_wait(ms);
+  if (sent_) yielded_ = true;
 }
 
 void WebTerminal::drop_input() {
@@ -184,6 +185,11 @@ void WebTerminal::drop_input() {
 }
 
 Terminal::Wake WebTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
+  if (after_shown_ && yielded_) {
+    const std::function<void()> work = std::move(after_shown_);
+    after_shown_ = nullptr;
+    work();
+  }
   flush_beep();
   pump_.wait(deadline_us, out);
   return {};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class WebTerminal : public Terminal, private InputSource {
   void finish();
   // Throws away what was typed but not yet read.
   void drop_input();
+  // `work` runs once, at a wait after the first frame has had time to be
+  // painted: what the opening screen need not wait for.
+  void after_shown(std::function<void()> work) { after_shown_ = std::move(work); }
 
  private:
   void flush_beep();
@@ -58,6 +62,8 @@ class WebTerminal : public Terminal, private InputSource {
   std::array<std::uint32_t, Screen::kRows * Screen::kCols> cells_{};
   std::string key_, code_, text_;
   int prompt_ = -1;  // what the page was last told: 1 at a numeric prompt
+  std::function<void()> after_shown_;
+  bool yielded_ = false;  // the page has had its turn since the first frame
 };
 
 }  // namespace kalip::web
