@@ -8,7 +8,7 @@
   const COLS = 80, ROWS = 25;
   const FLOOR_PX = 12;  // the smallest letters the screen is drawn with
   const $ = (id) => document.getElementById(id);
-  const stage = $('stage'), screenBox = $('screen'), rowsBox = $('rows');
+  const stage = $('stage'), screenBox = $('screen'), rowsBox = $('rows'), panel = $('panel');
   const cursorBox = $('cursor'), keysBox = $('keys'), said = $('said');
 
   const stats = { loadedAt: performance.now(), firstFrameAt: -1, firstPaintAt: -1,
@@ -474,7 +474,9 @@
     const text = allText();
     recordText.textContent = text;
     printText.textContent = text || 'Kayıt boş.\n';
-    recordText.scrollTop = recordText.scrollHeight;
+    // The newest last in sight; a hidden panel has nothing to scroll (and
+    // asking would lay the page out).
+    if (panel.classList.contains('on')) recordText.scrollTop = recordText.scrollHeight;
     const n = blocks();
     showRecord.querySelector('.label').textContent = n ? 'Kayıt (' + n + ')' : 'Kayıt';
     if (!n) recordNote.textContent = 'Henüz hesap yok: her sonuç ekrana gelince buraya eklenir.';
@@ -623,7 +625,6 @@
   // program never sees that key. Opened by its key, a panel takes the
   // keyboard (Tab moves in it, Esc or the key again closes it and gives the
   // keys back); opened by a click, the keys stay with the program.
-  const panel = $('panel');
   const panels = [...document.querySelectorAll('#bar button[data-panel]')]
     .map((button) => ({ button, section: $(button.dataset.panel), key: button.dataset.key }));
   let byKeyboard = false;
