@@ -1,7 +1,7 @@
 // Figures of the browser page, beside another build of it: the size, cold
 // loads to the opening screen painted (each page's own stats.firstPaintAt)
 // at 1x, 4x and 8x CPU, interleaved, and a key's time from its event to the
-// painted frame (stats.paintLatencies) at 1x and 4x.
+// painted frame at 1x and 4x.
 //   node bench/web_bench.js PAGE [BASE_PAGE [BASE_NAME]]
 'use strict';
 const fs = require('fs');
@@ -42,21 +42,40 @@ async function coldLoad(browser, file, rate) {
 }
 
 // Keys typed into a prompt, each echoed by one frame: from the key's event
-// to the paint of that frame.
+// to the paint of that frame, by the page's own figure
+// (stats.paintLatencies) and measured the same way on any page: from the
+// key event to the paint after the page's elements next changed.
+const SAME_WAY = () => {
+  window.keyPaints = [];
+  let at = -1;
+  window.addEventListener('keydown', (e) => { if (at < 0) at = e.timeStamp; }, true);
+  new MutationObserver(() => {
+    if (at < 0) return;
+    const t = at;
+    at = -1;
+    requestAnimationFrame(() => {
+      const ch = new MessageChannel();
+      ch.port1.onmessage = () => window.keyPaints.push(performance.now() - t);
+      ch.port2.postMessage(0);
+    });
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+};
 async function keyLatency(browser, file, rate) {
   const { page, close } = await coldPage(browser, rate);
   try {
+    await page.evaluateOnNewDocument(SAME_WAY);
     await page.goto('file://' + path.resolve(file));
     await page.waitForFunction(() => window.kalip && window.kalip.stats.waiting !== '', { timeout: 60000 });
     for (const k of 'x21') {
       await page.keyboard.type(k);
       await page.waitForFunction(() => window.kalip.stats.waiting === 'key', { timeout: 60000 });
     }
-    await page.evaluate(() => { window.kalip.stats.paintLatencies = []; });
+    await page.evaluate(() => { window.kalip.stats.paintLatencies = []; window.keyPaints = []; });
     for (let i = 0; i < KEYS; i++) {
       if (i < KEYS / 2) await page.keyboard.type(String(i % 10));
       else await page.keyboard.press('Backspace');
-      await page.waitForFunction((n) => window.kalip.stats.paintLatencies.length >= n, { timeout: 60000 }, i + 1);
+      await page.waitForFunction((n) => window.kalip.stats.paintLatencies.length >= n && window.keyPaints.length >= n,
+        { timeout: 60000 }, i + 1);
     }
     // The frame interval, for the target of one frame plus 5 ms.
     const frame = await page.evaluate(() => new Promise((resolve) => {
@@ -64,7 +83,8 @@ async function keyLatency(browser, file, rate) {
       const step = (now) => { t.push(now); if (t.length < 31) requestAnimationFrame(step); else resolve((t[30] - t[0]) / 30); };
       requestAnimationFrame(step);
     }));
-    return { latencies: await page.evaluate(() => window.kalip.stats.paintLatencies), frame };
+    return { latencies: await page.evaluate(() => window.kalip.stats.paintLatencies),
+             sameWay: await page.evaluate(() => window.keyPaints), frame };
   } finally {
     await close();
   }
@@ -91,8 +111,9 @@ async function main() {
     }
     for (const rate of KEY_RATES) {
       for (const [name, file] of pages) {
-        const { latencies, frame } = await keyLatency(browser, file, rate);
-        console.log(`key to painted frame, ${rate}x CPU (${name}, ${latencies.length} keys): median ${ms(median(latencies))}, ` +
+        const { latencies, sameWay, frame } = await keyLatency(browser, file, rate);
+        console.log(`key to painted frame, ${rate}x CPU (${name}, ${sameWay.length} keys): median ${ms(median(sameWay))}, ` +
+                    `p99 ${ms(quantile(sameWay, 0.99))}; the page's own figure: median ${ms(median(latencies))}, ` +
                     `p99 ${ms(quantile(latencies, 0.99))} (a frame is ${ms(frame)})`);
       }
     }
