@@ -7,7 +7,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
 
 # Windows has its own install: the .exe, a start text and the manual, in a
 # zip and an installer.
-if(WIN32)
+if(KALIP_PLATFORM STREQUAL "windows")
   include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
   return()
 endif()

@@ -2,16 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
+#include "program/materials_text.h"
 #include "terminal/model/cp857.h"
-#ifndef _WIN32
-#include "terminal/posix/environment.h"
-#endif
 #include "terminal/render/glyph_table.h"
 
 #ifndef KALIP_VERSION
@@ -21,7 +14,7 @@
 namespace kalip::program {
 namespace {
 
-constexpr std::string_view kHelpEnglish =
+constexpr std::string_view kTerminalEnglish =
     "Usage: kalip [OPTION]\n"
     "Calculations for the design of sheet-metal press tools (dies), in Turkish,\n"
     "on an 80 x 25 colour text screen: cutting, bending, drawing, flanging and\n"
@@ -36,20 +29,30 @@ constexpr std::string_view kHelpEnglish =
     "                     for a screen reader: the opening and closing messages\n"
     "                     stand whole and still instead of scrolling, and\n"
     "                     nothing blinks\n"
+    "      --materials    print the typical tensile and shear strengths of sheet\n"
+    "                     materials, which the calculations ask for, and exit\n"
     "      --help         display this help and exit\n"
     "      --version      output version information and exit\n"
     "\n"
     "Exit status:\n"
-    " 0    after the closing screen (main menu item 6)\n"
-    " 1    after a run-time error report, or when the terminal went away\n"
-    " 2    for a wrong option, when standard input or output is not a terminal,\n"
-    "      or when the record FILE cannot be opened for appending or written to\n"
+    " 0    after the closing screen (main menu item 6), and after --help,\n"
+    "      --version and --materials\n"
+    " 1    after a run-time error report, when the terminal went away, or when\n"
+    "      the output of --help, --version or --materials could not be written\n"
+    " 2    for a wrong option, when standard input or output is not a terminal\n"
+    "      or the two are different terminals, for a terminal type that cannot\n"
+    "      move the cursor, or when the record FILE cannot be opened for\n"
+    "      appending or written to\n"
+    " 70   after an internal error\n"
+    " 71   when the start finds too little memory or too few free file\n"
+    "      descriptors (the terminal is not touched)\n"
     " 74   when a calculation could not be written to the record FILE\n"
     " 130  after Ctrl+C at a prompt\n"
+    "A signal that ends a process ends kalip as it does, the terminal restored.\n"
     "\n"
     "Every calculation, its formula and an example: man kalip\n";
 
-constexpr std::string_view kHelpTurkish =
+constexpr std::string_view kTerminalTurkish =
     "Kullanım: kalip [SEÇENEK]\n"
     "Sac metal kalıplarının (kesme, bükme, çekme, kenarlama ve yuvarlama\n"
     "kalıpları) hesapları, 80 x 25 renkli bir metin ekranında. Seçeneksiz\n"
@@ -64,28 +67,107 @@ constexpr std::string_view kHelpTurkish =
     "      --screen-reader\n"
     "                      ekran okuyucu için: açılış ve kapanış yazıları\n"
     "                      kaymadan, bütün olarak durur; hiçbir şey yanıp sönmez\n"
+    "      --materials     sac malzemelerinin olağan çekme ve kesme\n"
+    "                      dayanımlarını (hesapların sorduğu değerler) yazar ve\n"
+    "                      çıkar\n"
     "      --help          bu yardımı gösterir ve çıkar\n"
     "      --version       sürüm bilgisini gösterir ve çıkar\n"
     "\n"
     "Çıkış durumu:\n"
-    " 0    kapanış ekranından sonra (ana menünün 6. maddesi)\n"
-    " 1    bir çalışma hatası raporundan sonra, ya da terminal kapanınca\n"
-    " 2    yanlış bir seçenekte, standart giriş veya çıkış terminal değilse, ya da\n"
+    " 0    kapanış ekranından sonra (ana menünün 6. maddesi), ve --help,\n"
+    "      --version ve --materials sonrasında\n"
+    " 1    bir çalışma hatası raporundan sonra, terminal kapanınca, ya da\n"
+    "      --help, --version veya --materials çıktısı yazılamadıysa\n"
+    " 2    yanlış bir seçenekte, standart giriş veya çıkış terminal değilse ya da\n"
+    "      ikisi ayrı terminallerse, terminal türü imleci taşıyamıyorsa, ya da\n"
     "      kayıt DOSYA'sı sonuna eklemek için açılamaz ya da ona yazılamazsa\n"
+    " 70   bir iç hatadan sonra\n"
+    " 71   başlarken bellek ya da boş dosya tanımlayıcısı yetmezse (terminale\n"
+    "      dokunulmaz)\n"
     " 74   bir hesap kayıt DOSYA'sına yazılamadıysa\n"
     " 130  bir soruda Ctrl+C'den sonra\n"
+    "Bir süreci bitiren bir sinyal kalip'i de bitirir, terminal eski haline döner.\n"
     "\n"
     "Bütün hesaplar, formülleri ve örnekleri: man kalip\n";
 
-// --record-daily in the help, where it is an option.
-constexpr std::string_view kHelpDailyEnglish =
+constexpr std::string_view kConsoleEnglish =
+    "Usage: kalip [OPTION]\n"
+    "Calculations for the design of sheet-metal press tools (dies), in Turkish,\n"
+    "on an 80 x 25 colour text screen: cutting, bending, drawing, flanging and\n"
+    "curling dies. With no option it runs in the console it is started in:\n"
+    "choose a die family and a calculation by their digits, type each value and\n"
+    "press Enter; the result stays 10 seconds, or until a key is pressed.\n"
+    "\n"
+    "      --record FILE  add an account of every calculation (inputs, results,\n"
+    "                     units) to FILE, plain text to print, or CSV for a\n"
+    "                     spreadsheet when FILE ends in .csv; never truncated\n"
     "      --record-daily add the record to kalip-YYYY-MM-DD.txt in the Documents\n"
     "                     folder, one file a day, as the Start menu's\n"
-    "                     \"kalip (kayıt ile)\" does\n";
-constexpr std::string_view kHelpDailyTurkish =
+    "                     \"kalip (kayıt ile)\" does\n"
+    "      --screen-reader\n"
+    "                     for a screen reader: the opening and closing messages\n"
+    "                     stand whole and still instead of scrolling, and\n"
+    "                     nothing blinks\n"
+    "      --materials    print the typical tensile and shear strengths of sheet\n"
+    "                     materials, which the calculations ask for, and exit\n"
+    "      --help         display this help and exit\n"
+    "      --version      output version information and exit\n"
+    "\n"
+    "Exit status:\n"
+    " 0    after the closing screen (main menu item 6), and after --help,\n"
+    "      --version and --materials\n"
+    " 1    after a run-time error report, when the console window was closed,\n"
+    "      or when the output of --help, --version or --materials could not be\n"
+    "      written\n"
+    " 2    for a wrong option, when standard input or output is not a console,\n"
+    "      or when the record FILE cannot be opened for appending or written to\n"
+    " 70   after an internal error\n"
+    " 71   when the start finds too little memory, or the console cannot be\n"
+    "      taken over\n"
+    " 74   when a calculation could not be written to the record FILE\n"
+    " 130  after Ctrl+C at a prompt\n"
+    "\n"
+    "Every calculation, its formula and an example: MANUAL.html (in Turkish\n"
+    "KILAVUZ.html) beside kalip.exe, and in the Start menu once installed.\n";
+
+constexpr std::string_view kConsoleTurkish =
+    "Kullanım: kalip [SEÇENEK]\n"
+    "Sac metal kalıplarının (kesme, bükme, çekme, kenarlama ve yuvarlama\n"
+    "kalıpları) hesapları, 80 x 25 renkli bir metin ekranında. Seçeneksiz\n"
+    "başlatılınca açıldığı konsolda çalışır: kalıp türünü ve hesabı rakamıyla\n"
+    "seçin, her değeri yazıp Enter'a basın; sonuç 10 saniye, ya da bir tuşa\n"
+    "basılana kadar ekranda kalır.\n"
+    "\n"
+    "      --record DOSYA  her hesabın dökümünü (girilen değerler, sonuçlar,\n"
+    "                      birimler) DOSYA'nın sonuna ekler: yazdırılacak düz\n"
+    "                      metin, DOSYA .csv ile bitiyorsa hesap tablosu için\n"
+    "                      CSV; dosyadaki eski kayıtlar silinmez\n"
     "      --record-daily  kaydı Belgeler klasöründeki kalip-YYYY-AA-GG.txt\n"
     "                      dosyasına, her gün bir dosyaya ekler (Başlat\n"
-    "                      menüsündeki \"kalip (kayıt ile)\" gibi)\n";
+    "                      menüsündeki \"kalip (kayıt ile)\" gibi)\n"
+    "      --screen-reader\n"
+    "                      ekran okuyucu için: açılış ve kapanış yazıları\n"
+    "                      kaymadan, bütün olarak durur; hiçbir şey yanıp sönmez\n"
+    "      --materials     sac malzemelerinin olağan çekme ve kesme\n"
+    "                      dayanımlarını (hesapların sorduğu değerler) yazar ve\n"
+    "                      çıkar\n"
+    "      --help          bu yardımı gösterir ve çıkar\n"
+    "      --version       sürüm bilgisini gösterir ve çıkar\n"
+    "\n"
+    "Çıkış durumu:\n"
+    " 0    kapanış ekranından sonra (ana menünün 6. maddesi), ve --help,\n"
+    "      --version ve --materials sonrasında\n"
+    " 1    bir çalışma hatası raporundan sonra, konsol penceresi kapatılınca,\n"
+    "      ya da --help, --version veya --materials çıktısı yazılamadıysa\n"
+    " 2    yanlış bir seçenekte, standart giriş veya çıkış konsol değilse, ya\n"
+    "      da kayıt DOSYA'sı sonuna eklemek için açılamaz ya da ona yazılamazsa\n"
+    " 70   bir iç hatadan sonra\n"
+    " 71   başlarken bellek yetmezse, ya da konsol alınamazsa\n"
+    " 74   bir hesap kayıt DOSYA'sına yazılamadıysa\n"
+    " 130  bir soruda Ctrl+C'den sonra\n"
+    "\n"
+    "Bütün hesaplar, formülleri ve örnekleri: kalip.exe'nin yanındaki\n"
+    "KILAVUZ.html (İngilizcesi MANUAL.html), kurulduysa Başlat menüsünde de.\n";
 
 constexpr std::string_view kVersion = "kalip " KALIP_VERSION "\n";
 
@@ -129,22 +211,13 @@ std::size_t utf8_printable(std::string_view s) {
 
 }  // namespace
 
+const HelpText kTerminalHelp{kTerminalEnglish, kTerminalTurkish};
+const HelpText kConsoleHelp{kConsoleEnglish, kConsoleTurkish};
+
 Language language_of(const char* lc_all, const char* lc_messages, const char* lang) {
   for (const char* v : {lc_all, lc_messages, lang})
     if (v && *v) return is_turkish(v) ? Language::Turkish : Language::English;
   return Language::English;
-}
-
-Language language_from_environment() {
-  const char *all = std::getenv("LC_ALL"), *messages = std::getenv("LC_MESSAGES"),
-             *lang = std::getenv("LANG");
-#ifdef _WIN32
-  // Windows sets none of them: there the user's language of Windows decides.
-  if (!(all && *all) && !(messages && *messages) && !(lang && *lang))
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_TURKISH ? Language::Turkish
-                                                                     : Language::English;
-#endif
-  return language_of(all, messages, lang);
 }
 
 std::string printable(std::string_view text) {
@@ -187,7 +260,8 @@ std::string in_code_set(std::string_view utf8, const TermCaps& caps) {
 }
 
 Outcome parse_arguments(std::span<const char* const> args, Language language,
-                        std::optional<std::string>* record_file, bool* daily) {
+                        std::optional<std::string>* record_file, bool* daily,
+                        const HelpText& help) {
   const bool tr = language == Language::Turkish;
   std::string_view asked;
   std::optional<std::string> record;
@@ -195,7 +269,7 @@ Outcome parse_arguments(std::span<const char* const> args, Language language,
   bool screen_reader = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i] ? args[i] : "";
-    if (arg == "--help" || arg == "--version") {
+    if (arg == "--help" || arg == "--version" || arg == "--materials") {
       if (asked.empty()) asked = arg;
       continue;
     }
@@ -238,13 +312,9 @@ Outcome parse_arguments(std::span<const char* const> args, Language language,
             tr ? "kalip: bilinmeyen seçenek '" + shown + "' (seçenekler: kalip --help)\n"
                : "kalip: unknown option '" + shown + "' (options: kalip --help)\n"};
   }
-  if (asked == "--help") {
-    std::string help(tr ? kHelpTurkish : kHelpEnglish);
-    if (daily) help.insert(help.find("      --help "), tr ? kHelpDailyTurkish : kHelpDailyEnglish);
-    return {false, 0, help, ""};
-  }
-  if (asked == "--version")
-    return {false, 0, std::string(kVersion), ""};
+  if (asked == "--help") return {false, 0, std::string(tr ? help.turkish : help.english), ""};
+  if (asked == "--version") return {false, 0, std::string(kVersion), ""};
+  if (asked == "--materials") return {false, 0, materials_text(language), ""};
   if (record_file) *record_file = record;
   if (daily) *daily = record_daily;
   Outcome run;
@@ -256,30 +326,6 @@ std::string daily_record_name(const LocalTime& day) {
   char name[40];
   std::snprintf(name, sizeof name, "kalip-%04d-%02d-%02d.txt", day.year, day.month, day.day);
   return name;
-}
-
-std::optional<int> answer_arguments(int argc, const char* const argv[],
-                                    std::optional<std::string>* record, bool* daily,
-                                    bool* screen_reader) {
-  if (argc <= 1) return std::nullopt;
-  const Outcome o = parse_arguments(std::span(argv + 1, static_cast<std::size_t>(argc - 1)),
-                                    language_from_environment(), record, daily);
-  if (o.run) {
-    if (screen_reader) *screen_reader = o.screen_reader;
-    return std::nullopt;
-  }
-#ifdef _WIN32
-  // UTF-8, which the program's main tells a console to expect.
-  const TermCaps caps{};
-#else
-  const TermCaps caps = posix::caps_from_environment();
-#endif
-  const std::string out = in_code_set(o.out, caps), err = in_code_set(o.err, caps);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fwrite(err.data(), 1, err.size(), stderr);
-  // Output that could not be written (a full disk, a closed pipe) is a failure.
-  if (std::fflush(stdout) != 0 && o.status == 0) return 1;
-  return o.status;
 }
 
 }  // namespace kalip::program

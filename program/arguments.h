@@ -1,5 +1,6 @@
-// The command line: --help, --version, --record FILE (on Windows also
-// --record-daily) and --screen-reader, anything else a usage error.
+// The command line: --help, --version, --materials, --record FILE (on
+// Windows also --record-daily) and --screen-reader, anything else a usage
+// error.
 // Decided before the terminal is touched, so that the program can be asked
 // about itself from a script or a pipe.
 #pragma once
@@ -20,7 +21,16 @@ enum class Language { English, Turkish };
 // library looks at them: the first one set and not empty decides; Turkish
 // when it names the Turkish language ("tr", "tr_TR.UTF-8", ...).
 Language language_of(const char* lc_all, const char* lc_messages, const char* lang);
-Language language_from_environment();
+
+// The text of --help in both languages. It differs between a terminal and
+// the Windows console in what standard input and output must be, where the
+// manual is and the options only Windows has (--record-daily).
+struct HelpText {
+  std::string_view english;
+  std::string_view turkish;
+};
+extern const HelpText kTerminalHelp;
+extern const HelpText kConsoleHelp;
 
 struct Outcome {
   bool run = true;   // no argument: start the program
@@ -32,11 +42,12 @@ struct Outcome {
 
 // What the arguments (without the program name) ask for; `record`, if
 // given, receives the file of --record FILE (or --record=FILE). Where
-// `daily` is given, --record-daily is an option too (and is in --help):
-// a record in the user's documents folder, one file a day, which the
-// program's main finds; `daily` says whether it was asked for.
+// `daily` is given, --record-daily is an option too (the console's `help`
+// names it): a record in the user's documents folder, one file a day,
+// which the platform finds; `daily` says whether it was asked for.
 Outcome parse_arguments(std::span<const char* const> args, Language language,
-                        std::optional<std::string>* record = nullptr, bool* daily = nullptr);
+                        std::optional<std::string>* record = nullptr, bool* daily = nullptr,
+                        const HelpText& help = kTerminalHelp);
 
 // A text that can be printed to a terminal: control characters, format
 // characters (bidirectional and zero-width ones) and bytes that are not
@@ -46,14 +57,6 @@ std::string printable(std::string_view text);
 // UTF-8 text in the code set of the locale `caps` was read from, for
 // standard output and error: what the set lacks as the screen shows it.
 std::string in_code_set(std::string_view utf8, const TermCaps& caps);
-
-// Handles the command line of main(): prints what the arguments ask for and
-// returns the exit status, or nothing when the program should run (then
-// `record`, if given, receives the --record file, and `screen_reader`
-// whether --screen-reader was given).
-std::optional<int> answer_arguments(int argc, const char* const argv[],
-                                    std::optional<std::string>* record = nullptr,
-                                    bool* daily = nullptr, bool* screen_reader = nullptr);
 
 // The daily record's file name for a day: "kalip-2026-12-24.txt".
 std::string daily_record_name(const LocalTime& day);

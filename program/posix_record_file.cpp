@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "program/record_file.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/posix/signals.h"
-#include "terminal/posix/write_loop.h"
 
 namespace kalip::program {
 namespace {
@@ -42,7 +42,7 @@ class PosixRecordFile : public RecordFile {
 
   bool append(std::string_view bytes) override {
     if (given_up_) return false;
-    std::int64_t since = posix::monotonic_us();
+    std::int64_t since = clock_.now_us();
     // Other programs writing the same record wait here for this block, and
     // this one for theirs: a take-back then cuts only bytes of this block.
     bool locked = false;
@@ -66,7 +66,7 @@ class PosixRecordFile : public RecordFile {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
-        since = posix::monotonic_us();
+        since = clock_.now_us();
         continue;
       }
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
@@ -104,7 +104,7 @@ class PosixRecordFile : public RecordFile {
   // up for the rest of the run).
   bool wait(int fd, std::int64_t since) {
     if (ending_signal_came()) return interrupted();
-    if (posix::monotonic_us() - since >= std::int64_t{patience_ms_} * 1000) {
+    if (clock_.now_us() - since >= std::int64_t{patience_ms_} * 1000) {
       given_up_ = true;
       errno_ = EAGAIN;
       return false;
@@ -143,6 +143,7 @@ class PosixRecordFile : public RecordFile {
   bool was_empty_;
   bool ends_a_line_;
   int patience_ms_;
+  SystemClock clock_;  // the patience's
   bool given_up_ = false;
   bool part_left_ = false;
   int errno_ = 0;

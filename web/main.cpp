@@ -8,17 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "dies/main_menu.h"
 #include "dies/materials.h"
-#include "screens/screens.h"
+#include "program/run_screens.h"
 #include "shell/ending.h"
 #include "shell/error_report.h"
 #include "shell/pieces.h"
-#include "shell/loop.h"
 #include "shell/record.h"
 #include "terminal/model/cp857.h"
 #include "terminal/model/run_time_error.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/web/web_terminal.h"
 
 namespace {
@@ -123,7 +121,7 @@ void wait_for_key(kalip::web::WebTerminal& terminal) {
 }  // namespace
 
 int main() {
-  kalip::web::WebClock clock;
+  kalip::SystemClock clock;
   kalip::web::WebTerminal terminal(clock);
   PageRecord record;
   start_record(clock);
@@ -136,11 +134,8 @@ int main() {
     terminal.start();
     int status = 0;
     try {
-      // A fresh console and fresh numbers: nothing is kept between runs.
-      kalip::Console console(terminal, clock);
-      kalip::screens::Numbers numbers;
-      kalip::shell::run(console, numbers, kalip::dies::main_menu(),
-                        kalip::screens::Next::to(kalip::screens::Frame::Opening), &record);
+      // The screens of the terminal build; nothing is kept between runs.
+      kalip::program::run_screens(terminal, clock, &record);
     } catch (...) {
       // The terminal build's status, an ending signal as a shell reports it.
       status = kalip::shell::current_ending().reported_status();

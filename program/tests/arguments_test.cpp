@@ -4,10 +4,16 @@
 #include <iconv.h>
 #endif
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "dies/materials.h"
 #include "program/arguments.h"
+#include "program/materials_text.h"
 #ifndef _WIN32
 #include "terminal/posix/environment.h"
 #endif
@@ -26,7 +32,7 @@ TEST(Arguments, NoArgumentRunsTheProgram) {
   EXPECT_EQ(o.err, "");
 }
 
-TEST(Arguments, HelpAndVersionGoToStandardOutputWithStatusZero) {
+TEST(Arguments, HelpVersionAndMaterialsGoToStandardOutputWithStatusZero) {
   struct Case {
     std::vector<const char*> args;
     Language language;
@@ -40,6 +46,10 @@ TEST(Arguments, HelpAndVersionGoToStandardOutputWithStatusZero) {
       // The first of the two decides, as with other GNU programs.
       {{"--version", "--help"}, Language::English, "kalip " KALIP_VERSION "\n"},
       {{"--help", "--version"}, Language::English, "Usage: "},
+      {{"--materials"}, Language::English, "Typical strengths of sheet under 3 mm"},
+      {{"--materials"}, Language::Turkish, "3 mm'den ince sac için olağan dayanımlar"},
+      {{"--materials", "--help"}, Language::English, "Typical strengths"},
+      {{"--version", "--materials"}, Language::English, "kalip " KALIP_VERSION "\n"},
   };
   for (const Case& c : cases) {
     const Outcome o = run(c.args, c.language);
@@ -52,16 +62,66 @@ TEST(Arguments, HelpAndVersionGoToStandardOutputWithStatusZero) {
   EXPECT_EQ(run({"--version"}).out, "kalip " KALIP_VERSION "\n");
 }
 
-TEST(Arguments, HelpNamesEveryOptionAndTheManualPage) {
-  for (Language l : {Language::English, Language::Turkish}) {
-    const std::string out = run({"--help"}, l).out;
-    EXPECT_NE(out.find("--help"), std::string::npos);
-    EXPECT_NE(out.find("--version"), std::string::npos);
-    EXPECT_NE(out.find("--record"), std::string::npos);
-    EXPECT_NE(out.find("--screen-reader"), std::string::npos);
-    EXPECT_NE(out.find("man kalip"), std::string::npos);
-    EXPECT_EQ(out.back(), '\n');
+// Characters, not bytes: every letter of the texts takes one column.
+std::size_t columns(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// Each line of `text` fits a terminal of 80 columns without wrapping.
+void expect_narrow(std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
+    EXPECT_LE(columns(text.substr(start, end - start)), 79u) << text.substr(start, end - start);
+  EXPECT_EQ(start, text.size()) << "the text does not end with a line end";
+}
+
+// Both platforms' help, in both languages: every option, every exit
+// status the program uses, and where the manual is.
+TEST(Arguments, HelpNamesEveryOptionEveryStatusAndTheManual) {
+  struct Case {
+    const char* name;
+    std::string_view text;
+    std::vector<const char*> manual;  // each named
+    const char* not_there;
+  };
+  const Case cases[] = {
+      {"terminal, English", kTerminalHelp.english, {"man kalip"}, "MANUAL.html"},
+      {"terminal, Turkish", kTerminalHelp.turkish, {"man kalip"}, "KILAVUZ.html"},
+      // Windows has no man: the manual beside kalip.exe, in both languages.
+      {"console, English", kConsoleHelp.english, {"MANUAL.html", "KILAVUZ.html"}, "man kalip"},
+      {"console, Turkish", kConsoleHelp.turkish, {"KILAVUZ.html", "MANUAL.html"}, "man kalip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text(c.text);
+    for (const char* option :
+         {"--record", "--screen-reader", "--materials", "--help", "--version"}) {
+      const std::size_t at = text.find("      " + std::string(option));
+      ASSERT_NE(at, std::string::npos) << option;
+      const char after = text[at + 6 + std::string_view(option).size()];
+      EXPECT_TRUE(after == ' ' || after == '\n') << option;
+    }
+    // The record in the documents folder is Windows' own.
+    EXPECT_EQ(text.find("--record-daily") != std::string::npos, c.text == kConsoleHelp.english ||
+                                                                    c.text == kConsoleHelp.turkish);
+    // The statuses: those of a run, the usage error, an internal error,
+    // no resources, an unwritten record, a break.
+    for (const char* status : {"\n 0    ", "\n 1    ", "\n 2    ", "\n 70   ", "\n 71   ",
+                               "\n 74   ", "\n 130  "})
+      EXPECT_NE(text.find(status), std::string::npos) << status;
+    for (const char* m : c.manual) EXPECT_NE(text.find(m), std::string::npos) << m;
+    EXPECT_EQ(text.find(c.not_there), std::string::npos);
+    expect_narrow(text);
   }
+  // The platform's help is the one given.
+  EXPECT_EQ(parse_arguments(std::vector<const char*>{"--help"}, Language::Turkish, nullptr, nullptr,
+                            kConsoleHelp)
+                .out,
+            kConsoleHelp.turkish);
+  EXPECT_EQ(run({"--help"}).out, kTerminalHelp.english);
 }
 
 TEST(Arguments, AnythingElseIsOneLineOnStandardErrorWithStatusTwo) {
@@ -269,9 +329,10 @@ TEST(Arguments, RecordWithoutAFileOrTwiceIsAUsageError) {
   }
 }
 
-// --record-daily is an option only where the main can find the documents
-// folder (it says so by asking for `daily`), and then one record at most.
-TEST(Arguments, RecordDailyWhereTheMainAsksForIt) {
+// --record-daily is an option only where the platform can find the
+// documents folder (it says so by asking for `daily`), and then one record
+// at most.
+TEST(Arguments, RecordDailyWhereThePlatformAsksForIt) {
   struct Case {
     std::vector<const char*> args;
     bool offered;
@@ -311,7 +372,7 @@ TEST(Arguments, RecordDailyWhereTheMainAsksForIt) {
   for (Language l : {Language::English, Language::Turkish}) {
     bool daily = false;
     const std::string offered =
-        parse_arguments(std::vector<const char*>{"--help"}, l, nullptr, &daily).out;
+        parse_arguments(std::vector<const char*>{"--help"}, l, nullptr, &daily, kConsoleHelp).out;
     EXPECT_NE(offered.find("--record-daily"), std::string::npos);
     EXPECT_NE(offered.find("kalip (kayıt ile)"), std::string::npos);
     EXPECT_EQ(run({"--help"}, l).out.find("--record-daily"), std::string::npos);
@@ -354,6 +415,141 @@ TEST(Arguments, HelpDescribesRecord) {
 
 namespace kalip::program {
 namespace {
+
+// Rows worked out by hand from the standards' ranges in N/mm²: each value
+// divided by 9.80665, the shear strength 0.8 times the tensile one, the
+// typical value the middle of the range.
+TEST(Materials, EveryRowInTheTableAsWorkedOutByHand) {
+  for (Language l : {Language::English, Language::Turkish}) {
+    const std::string text = materials_text(l);
+    SCOPED_TRACE(l == Language::Turkish ? "Turkish" : "English");
+    // DC04, 270 to 350 N/mm²; 1.4301, 540 to 750 N/mm².
+    EXPECT_NE(text.find("\n  DC04                    27.5-35.7   31.6       22.0-28.6   25.3\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n  1.4301 (X5CrNi18-10)    55.1-76.5   65.8       44.1-61.2   52.6\n"),
+              std::string::npos)
+        << text;
+    // Every grade once, under its kind.
+    for (const dies::Material& m : dies::materials()) {
+      const std::string row = "\n  " + std::string(m.name) + " ";
+      const std::size_t at = text.find(row);
+      EXPECT_NE(at, std::string::npos) << m.name;
+      EXPECT_EQ(text.find(row, at + 1), std::string::npos) << m.name;
+      const dies::MaterialKind& k = dies::kind_of(m);
+      const std::string kind =
+          "\n" + std::string(l == Language::Turkish ? k.turkish : k.english) + ", " + k.standard + "\n";
+      EXPECT_LT(text.find(kind), at) << m.name;
+    }
+    expect_narrow(text);
+  }
+  const std::string tr = materials_text(Language::Turkish);
+  EXPECT_NE(tr.find("\nSac                       Çekme dayanımı         Kesme dayanımı\n"
+                    "                          aralık      olağan     aralık      olağan\n"),
+            std::string::npos)
+      << tr;
+  EXPECT_NE(tr.find("\nSoğuk şekillendirme için düşük karbonlu çelik, EN 10130\n  DC01 "),
+            std::string::npos);
+  EXPECT_NE(tr.find("(1 kg/mm² = 9.80665 N/mm²)"), std::string::npos);
+}
+
+#ifndef _WIN32
+// In the locale's code set nothing shows as "?": ISO-8859-9 has every
+// Turkish letter and ², and plain ASCII has a Latin letter for each (as
+// has a C library that cannot convert at all, a cross build's under an
+// emulator).
+TEST(Materials, InTheLocalesCodeSetNothingIsLost) {
+  struct Case {
+    const char* set;
+    const char* title;  // the Turkish table's first words in that set
+  };
+  constexpr const char* kPlain = "3 mm'den ince sac icin olagan dayanimlar, kg/mm2 ";
+  const Case cases[] = {
+      {"ISO-8859-9", "3 mm'den ince sac i\xE7in ola\xF0" "an dayan\xFDmlar, kg/mm\xB2 "},
+      {"ANSI_X3.4-1968", kPlain},
+  };
+  for (const Case& c : cases) {
+    TermCaps caps;
+    caps.charset = TermCaps::Charset::Other;
+    caps.encoder = posix::iconv_encoder(c.set);
+    const std::string text = in_code_set(materials_text(Language::Turkish), caps);
+    EXPECT_TRUE(text.starts_with(caps.encoder ? c.title : kPlain))
+        << c.set << ": " << text.substr(0, 80);
+    EXPECT_EQ(text.find('?'), std::string::npos) << c.set << ": " << text;
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace kalip::program
+
+namespace kalip::program {
+namespace {
+
+std::string source_file(const std::string& name) {
+  std::ifstream in(std::string(KALIP_SOURCE_DIR) + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The exit statuses a manual page lists: each ".B N" of its section.
+std::set<int> manual_statuses(const std::string& page, const std::string& section) {
+  std::set<int> out;
+  const std::size_t start = page.find("\n.SH " + section + "\n");
+  const std::size_t end = page.find("\n.SH ", start + 1);
+  std::istringstream lines(page.substr(start, end - start));
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(".B ") && line.size() > 3 && line.find_first_not_of("0123456789", 3) == std::string::npos)
+      out.insert(std::stoi(line.substr(3)));
+  return out;
+}
+
+// The exit statuses a help lists: each line " N    ...".
+std::set<int> help_statuses(std::string_view help) {
+  std::set<int> out;
+  std::istringstream lines{std::string(help)};
+  for (std::string line; std::getline(lines, line);)
+    if (line.size() > 2 && line[0] == ' ' && line[1] >= '0' && line[1] <= '9') out.insert(std::stoi(line));
+  return out;
+}
+
+// The long options a text names.
+std::set<std::string> options_in(const std::string& text, const std::string& dash) {
+  std::set<std::string> out;
+  for (std::size_t at = text.find(dash); at != std::string::npos; at = text.find(dash, at + 1)) {
+    std::size_t end = at + dash.size();
+    while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || text[end] == '-')) ++end;
+    out.insert(text.substr(at + dash.size(), end - at - dash.size()));
+  }
+  return out;
+}
+
+TEST(Arguments, TheManualPagesAndTheHelpAgree) {
+  struct Page {
+    const char* file;
+    const char* statuses;
+  };
+  for (const Page& p : {Page{"doc/kalip.1.in", "EXIT STATUS"}, Page{"doc/kalip.tr.1.in", "ÇIKIŞ DURUMU"}}) {
+    SCOPED_TRACE(p.file);
+    const std::string page = source_file(p.file);
+    ASSERT_FALSE(page.empty());
+    const std::set<int> in_manual = manual_statuses(page, p.statuses);
+    for (std::string_view help : {kTerminalHelp.english, kTerminalHelp.turkish})
+      EXPECT_EQ(help_statuses(help), in_manual);
+    // Every option of either help is in the page, and no other.
+    std::string plain;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+      if (page[i] == '\\' && i + 1 < page.size() && page[i + 1] == '-') continue;
+      plain += page[i];
+    }
+    std::set<std::string> options = options_in(std::string(kTerminalHelp.english), "      --");
+    options.merge(options_in(std::string(kConsoleHelp.english), "      --"));
+    EXPECT_EQ(options, options_in(plain, "--"));
+  }
+  for (std::string_view help : {kConsoleHelp.english, kConsoleHelp.turkish})
+    EXPECT_EQ(help_statuses(help), help_statuses(kTerminalHelp.english));
+}
 
 TEST(Arguments, ScreenReaderRunsAndIsOffWithoutIt) {
   struct Case {

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The command line of the built (or installed) program: --help and --version
-# on standard output with status 0, on a terminal or not; anything else one
-# line on standard error with status 2, before the screen is touched.
+# The command line of the built (or installed) program: --help, --version
+# and --materials on standard output with status 0, on a terminal or not;
+# anything else one line on standard error with status 2, before the screen
+# is touched.
 # Usage: command_line_test.sh KALIP_BINARY
 set -u
 kalip=$1
@@ -51,6 +52,20 @@ LOCPATH=$tmp/loc LANG=tr_TR.ISO-8859-9 expect 0 "$(printf 'Kullan\375m: kalip [S
 LOCPATH=$tmp/loc LC_ALL=tr_TR.ISO-8859-9 expect 2 "" 1 -- foo
 grep -q "$(printf "bilinmeyen se\347enek 'foo'")" "$tmp/err" ||
   fail "the Turkish message for tr_TR.ISO-8859-9 is not in ISO-8859-9"
+# The material table, in the locale's code set like the help: nothing in it
+# shows as "?". DC04 is 270 to 350 N/mm², worked out by hand.
+dc04='  DC04                    27.5-35.7   31.6       22.0-28.6   25.3'
+expect 0 "Typical strengths of sheet under 3 mm, in kg/mm² (1 kg/mm² = 9.80665 N/mm²)" 0 -- --materials
+grep -qx "$dc04" "$tmp/out" || fail "kalip --materials: no row '$dc04'"
+LOCPATH=$tmp/loc LANG=tr_TR.UTF-8 expect 0 "3 mm'den ince sac için olağan dayanımlar, kg/mm²" 0 -- --materials
+grep -qx "$(printf 'Sac                       \303\207ekme dayan\304\261m\304\261         Kesme dayan\304\261m\304\261')" "$tmp/out" ||
+  fail "kalip --materials in tr_TR.UTF-8: no Turkish heading"
+LOCPATH=$tmp/loc LANG=tr_TR.ISO-8859-9 expect 0 "$(printf "3 mm'den ince sac i\347in ola\360an dayan\375mlar, kg/mm\262")" 0 -- --materials
+grep -qx "$(printf 'Sac                       \307ekme dayan\375m\375         Kesme dayan\375m\375')" "$tmp/out" ||
+  fail "kalip --materials in tr_TR.ISO-8859-9: the heading is not in ISO-8859-9"
+grep -qx "$dc04" "$tmp/out" || fail "kalip --materials in tr_TR.ISO-8859-9: no row '$dc04'"
+if grep -q '?' "$tmp/out"; then fail "kalip --materials in tr_TR.ISO-8859-9 shows '?'"; fi
+
 # Turkish messages in the C locale's code set: ASCII only.
 LANG=tr_TR.UTF-8 LC_CTYPE=C expect 0 "Kullanim: kalip [SECENEK]" 0 -- --help
 if LC_ALL=C grep -q '[^ -~]' "$tmp/out"; then fail "the help in the C locale is not ASCII"; fi

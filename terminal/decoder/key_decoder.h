@@ -50,6 +50,7 @@ class KeyDecoder {
   // answer's ESC may come well before the rest). Off again, a lone ESC
   // still held is the Esc key once its short wait from its arrival is up.
   void set_awaiting_answers(bool on) { awaiting_answers_ = on; }
+  bool awaiting_answers() const { return awaiting_answers_; }
 
   // The terminal's answers to the start-up queries since the last call.
   using Reply = KeyReply;

@@ -1,32 +1,28 @@
 #include "terminal/posix/descriptors.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
+#include "terminal/posix/os.h"
+
 namespace kalip::posix {
 
 namespace {
 
-// Whether two descriptors lead to one terminal. The kernel names the
-// terminal itself also behind /dev/tty (TIOCGDEV); where it cannot, the
-// device numbers tell, and /dev/tty and /dev/console, which stand for
-// another terminal, are taken for the same one.
+// Whether two descriptors lead to one terminal: as the system names the
+// terminals behind them where it can; else the device numbers tell, and
+// /dev/tty and /dev/console, which stand for another terminal, are taken
+// for the same one.
 bool same_terminal(int a, int b) {
-#ifdef TIOCGDEV
-  unsigned int da = 0, db = 0;
-  if (::ioctl(a, TIOCGDEV, &da) == 0 && ::ioctl(b, TIOCGDEV, &db) == 0) return da == db;
-#endif
+  if (const int same = os::same_terminal_device(a, b); same >= 0) return same == 1;
   struct stat sa {}, sb {};
   if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
-  const auto stands_for_another = [](dev_t d) { return major(d) == 5 && minor(d) <= 1; };
-  return sa.st_rdev == sb.st_rdev || stands_for_another(sa.st_rdev) ||
-         stands_for_another(sb.st_rdev);
+  return sa.st_rdev == sb.st_rdev || os::stands_for_another_terminal(sa.st_rdev) ||
+         os::stands_for_another_terminal(sb.st_rdev);
 }
 
 // A descriptor of our own for the terminal behind `fd`, or -1.

@@ -1,16 +1,15 @@
 // Reading what the terminal sends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
-
-#include "terminal/decoder/key_decoder.h"
 
 namespace kalip::posix {
 
-// One read of what the terminal has sent (at `now_us`), decoded into
-// `out`; false at the terminal's end (end of file, an error: it went away).
-bool read_keys(int fd, KeyDecoder& decoder, std::int64_t now_us, std::vector<InputEvent>& out);
+// One read of what the terminal has sent, without waiting: the number of
+// bytes read into `buf`, 0 for none, -1 at the terminal's end (end of
+// file, an error: it went away).
+long read_input(int fd, std::uint8_t* buf, std::size_t size);
 
 // The terminal's end shows in poll's events without input.
 bool hung_up(short revents);

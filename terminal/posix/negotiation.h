@@ -1,9 +1,11 @@
 // The questions asked of the terminal at start-up, all in one round trip.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "terminal/decoder/key_decoder.h"
+#include "terminal/model/input_pump.h"
 #include "terminal/posix/output.h"
 #include "terminal/render/renderer.h"
 
@@ -17,12 +19,17 @@ struct Answers {
   bool decodes_utf8 = false;
 };
 
-// Asks what the terminal speaks; `ask_utf8` adds the test of whether it
-// decodes UTF-8, which writes a character on row 2 (the cursor is then
-// somewhere unknown). Keys typed meanwhile go to `early`. A terminal that
-// goes away meanwhile is marked gone on `out`. A terminal that answers
-// nothing costs one timeout and gets no for everything.
-Answers negotiate(int in_fd, Output& out, KeyDecoder& decoder, std::vector<InputEvent>& early,
+// How long the terminal has to answer.
+inline constexpr std::int64_t kAnswerUs = 300'000;
+
+// Asks on `out` what the terminal speaks and waits for the answers on
+// `pump`, whose input goes through `decoder`; `ask_utf8` adds the test of
+// whether it decodes UTF-8, which writes a character on row 2 (the cursor
+// is then somewhere unknown). Keys typed meanwhile go to `typed`. A
+// terminal that answers nothing costs kAnswerUs and gets no for
+// everything; so does one that goes away meanwhile, or a program that must
+// end.
+Answers negotiate(Output& out, InputPump& pump, KeyDecoder& decoder, std::vector<InputEvent>& typed,
                   bool ask_utf8);
 
 // Whether to ask about UTF-8: the locale's code set is another one, and the

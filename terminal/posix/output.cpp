@@ -20,7 +20,7 @@ bool ending_signal_waits() { return SignalHandling::ending() != 0; }
 
 bool Output::write(std::string_view bytes) {
   if (gone_ || gave_up_for_) return false;
-  switch (write_fully(fd_, bytes.data(), bytes.size(), {wake_fd_, kStallUs, ending_signal_waits})) {
+  switch (write_fully(fd_, bytes.data(), bytes.size(), clock_, {wake_fd_, kStallUs, ending_signal_waits})) {
     case Written::Done: return true;
     case Written::Refused: return false;  // the frame is dropped
     case Written::Gone: gone_ = true; return false;
@@ -34,7 +34,7 @@ bool Output::write(std::string_view bytes) {
 
 void Output::write_back(std::string_view bytes) {
   if (gone_) return;
-  if (write_fully(fd_, bytes.data(), bytes.size(), {wake_fd_, kGiveBackUs, nullptr}) == Written::Gone)
+  if (write_fully(fd_, bytes.data(), bytes.size(), clock_, {wake_fd_, kGiveBackUs, nullptr}) == Written::Gone)
     gone_ = true;
 }
 

@@ -3,11 +3,14 @@
 
 #include <string_view>
 
+#include "terminal/model/terminal.h"
+
 namespace kalip::posix {
 
 class Output {
  public:
-  Output(int fd, int wake_fd) : fd_(fd), wake_fd_(wake_fd) {}
+  // Its patience is kept on `clock`, the program's.
+  Output(int fd, int wake_fd, Clock& clock) : fd_(fd), wake_fd_(wake_fd), clock_(clock) {}
 
   // Frames and queries. A full terminal holds them up until it takes them,
   // or until an ending signal has waited long enough: the unsent bytes are
@@ -27,6 +30,7 @@ class Output {
  private:
   int fd_;
   int wake_fd_;
+  Clock& clock_;
   bool gone_ = false;
   int gave_up_for_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "terminal/posix/input.h"
 #include "terminal/posix/negotiation.h"
 #include "terminal/posix/size.h"
+#include "terminal/render/sequences.h"
 
 namespace kalip {
 
@@ -18,13 +19,46 @@ namespace {
 constexpr std::int64_t kSizeLookUs = 250'000;
 }  // namespace
 
+// The wait for keys: stops, continues and resizes are seen to before each
+// look. It ends after the look when what the terminal showed was lost, and
+// at once where the screen no longer fits (the notice is presented, then
+// the pause).
+class PosixTerminal::KeyWait final : public Awaited {
+ public:
+  explicit KeyWait(PosixTerminal& t) : t_(t) {}
+  Verdict before_look() override {
+    if (!t_.ending() && t_.follow_signals()) t_.redraw_ = true;
+    if (!t_.size_.fits()) return Verdict::EndNow;
+    return t_.redraw_ ? Verdict::EndAfterThisLook : Verdict::KeepWaiting;
+  }
+
+ private:
+  PosixTerminal& t_;
+};
+
+// Behind the notice, signals and the size are seen to before each look;
+// the pause is over once the screen fits again, or when the notice is yet
+// to be presented (the size changed, the terminal was taken again).
+class PosixTerminal::NoticePause final : public BackEnd::Pause {
+ public:
+  explicit NoticePause(PosixTerminal& t) : Pause(t), t_(t) {}
+  Verdict before_look() override {
+    if (!t_.ending()) t_.follow_signals();
+    return Pause::before_look();
+  }
+  bool over() override { return t_.size_.fits() || !t_.notice_presented_; }
+
+ private:
+  PosixTerminal& t_;
+};
+
 PosixTerminal::PosixTerminal(Clock& clock) : PosixTerminal(clock, posix::caps_from_environment()) {}
 
 PosixTerminal::PosixTerminal(Clock& clock, TermCaps caps)
-    : clock_(clock),
+    : BackEnd(clock),
       renderer_(std::move(caps)),
       raw_(fds_.in()),
-      out_(fds_.out(), signals_.wake_fd()),
+      out_(fds_.out(), signals_.wake_fd(), clock),
       screen_(renderer_, out_),
       protocol_(out_),
       window_(fds_.out(), out_) {
@@ -33,7 +67,7 @@ PosixTerminal::PosixTerminal(Clock& clock, TermCaps caps)
   screen_.take();
   arm_crash_restore();
   const bool ask_utf8 = posix::worth_asking_utf8(renderer_.caps(), size_.rows);
-  const posix::Answers answers = posix::negotiate(fds_.in(), out_, decoder_, early_, ask_utf8);
+  const posix::Answers answers = posix::negotiate(out_, pump_, decoder_, typed_at_start_, ask_utf8);
   if (ask_utf8) {
     renderer_.invalidate();  // the test character moved the cursor
     posix::choose_output_set(answers, renderer_);
@@ -44,9 +78,7 @@ PosixTerminal::PosixTerminal(Clock& clock, TermCaps caps)
   }
   // A window too small: the terminal is asked to grow it, after the
   // questions so that their answers are not held up.
-  if (!out_.gone() && posix::worth_asking_size(size_) &&
-      window_.ask(size_, fds_.in(), decoder_, early_))
-    refit();
+  if (!out_.gone() && posix::worth_asking_size(size_) && window_.ask(size_, pump_, typed_at_start_)) refit();
   arm_crash_restore();  // the bytes that give the terminal back may have changed
 }
 
@@ -57,7 +89,7 @@ PosixTerminal::~PosixTerminal() {
 
 void PosixTerminal::arm_crash_restore() {
   std::string leave;
-  if (protocol_.pushed()) leave += posix::KeyboardProtocol::kPop;
+  if (protocol_.pushed()) render::seq::keyboard_flags_pop(leave);
   renderer_.leave(leave);
   posix::SignalHandling::disarm();
   if (window_.changed())
@@ -85,14 +117,12 @@ void PosixTerminal::present(const Screen& screen) {
   if (!size_.fits()) notice_presented_ = true;  // the renderer shows the notice instead
   frame_.clear();
   renderer_.frame(screen, frame_);
-  if (beep_.take()) frame_ += '\a';
+  if (beep_due()) frame_ += '\a';
   if (!frame_.empty()) write(frame_);
 }
 
-void PosixTerminal::beep() { beep_.ask(clock_.now_us()); }
-
 void PosixTerminal::flush_beep() {
-  if (beep_.take()) write("\a");
+  if (beep_due()) write("\a");
 }
 
 void PosixTerminal::suspend() {
@@ -148,28 +178,11 @@ void PosixTerminal::refit() {
   notice_presented_ = false;
 }
 
-void PosixTerminal::refuse(std::vector<InputEvent>& events) {
-  for (const InputEvent& e : events)
-    if (e.kind == InputEvent::Kind::Key) beep();
-  events.clear();
-}
-
 std::int64_t PosixTerminal::deadline(std::int64_t now) const {
-  const std::int64_t held = decoder_.deadline();
-  std::int64_t target = held == KeyDecoder::kNoDeadline ? kForever : held;
+  std::int64_t target = DecodedInput::deadline(now);
   // With no resize signal to wake the wait, the size is looked at now and then.
   if (!resize_signalled_ && (target == kForever || target > now + kSizeLookUs)) target = now + kSizeLookUs;
   return target;
-}
-
-InputSource::Check PosixTerminal::check() {
-  (void)decoder_.take_replies();  // late answers to the start-up queries
-  // paused() sees to signals and the size itself, after each block.
-  if (pausing_) return blocked_ ? Check::Return : Check::Go;
-  if (!ending() && follow_signals()) redraw_ = true;
-  // The screen does not fit: the notice is presented, then the pause.
-  if (ending() || !size_.fits()) return Check::Stop;
-  return redraw_ ? Check::Return : Check::Go;
 }
 
 void PosixTerminal::read(std::int64_t now_us, std::vector<InputEvent>& out) {
@@ -177,18 +190,21 @@ void PosixTerminal::read(std::int64_t now_us, std::vector<InputEvent>& out) {
   const int n = ::poll(&f, 1, 0);
   if (n < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
   if (n <= 0) return;
-  if (posix::hung_up(f.revents) ||
-      ((f.revents & POLLIN) && !posix::read_keys(fds_.in(), decoder_, now_us, out)))
+  if (posix::hung_up(f.revents)) {
     out_.mark_gone();
-}
-
-void PosixTerminal::expire(std::int64_t now_us, std::vector<InputEvent>& out) {
-  decoder_.expire(now_us, out);  // a lone Esc whose time is up
+    return;
+  }
+  if (!(f.revents & POLLIN)) return;
+  std::uint8_t buf[4096];
+  const long got = posix::read_input(fds_.in(), buf, sizeof buf);
+  if (got < 0)
+    out_.mark_gone();
+  else
+    decode(buf, static_cast<std::size_t>(got), now_us, out);
 }
 
 void PosixTerminal::block(int ms, bool input) {
   flush_beep();
-  blocked_ = true;
   // Not woken by input, the terminal is still watched for its end.
   pollfd f[2] = {{fds_.in(), static_cast<short>(input ? POLLIN : 0), 0},
                  {signals_.wake_fd(), POLLIN, 0}};
@@ -202,25 +218,11 @@ void PosixTerminal::block(int ms, bool input) {
 
 Terminal::Wake PosixTerminal::paused() {
   Wake wake;
-  const std::int64_t start = clock_.now_us();
-  std::vector<InputEvent> refused;
-  refused.swap(early_);
-  for (;;) {
-    if (!ending() && follow_signals()) wake.redraw = true;
-    if ((wake.end = ending())) break;
-    refuse(refused);
-    // Large enough again: the screen comes back. Or the notice is yet to be
-    // shown (the size changed, the terminal was taken again).
-    if (size_.fits() || !notice_presented_) {
-      wake.redraw = true;
-      break;
-    }
-    pausing_ = true;
-    blocked_ = false;
-    pump_.wait(kForever, refused);
-    pausing_ = false;
-  }
-  wake.paused_us = clock_.now_us() - start;
+  refuse(typed_at_start_);
+  NoticePause pause(*this);
+  wake.paused_us = stand_still(pump_, pause);
+  wake.end = ending();
+  wake.redraw = !wake.end;
   return wake;
 }
 
@@ -228,17 +230,18 @@ Terminal::Wake PosixTerminal::wait_input(std::int64_t deadline_us, std::vector<I
   // The screen does not fit: the program stands still behind the notice.
   if (!size_.fits() && !ending()) return paused();
   redraw_ = false;
-  if (early_.empty()) {
-    pump_.wait(deadline_us, out);
+  KeyWait keys(*this);
+  if (typed_at_start_.empty()) {
+    pump_.wait_until(deadline_us, keys, out);
   } else {
     // Keys typed while the terminal was being asked are this wait's, with
     // what is there besides (the pump takes keys already in `out` for
     // keys the caller has no room for).
     std::vector<InputEvent> more;
-    if (out.empty()) pump_.wait(clock_.now_us() - 1, more);
-    out.insert(out.end(), early_.begin(), early_.end());
+    if (out.empty()) pump_.wait_until(clock_.now_us() - 1, keys, more);
+    out.insert(out.end(), typed_at_start_.begin(), typed_at_start_.end());
     out.insert(out.end(), more.begin(), more.end());
-    early_.clear();
+    typed_at_start_.clear();
   }
   Wake wake;
   wake.redraw = redraw_;

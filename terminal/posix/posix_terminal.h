@@ -8,23 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "terminal/model/beep_gate.h"
+#include "terminal/decoder/decoded_input.h"
+#include "terminal/model/back_end.h"
 #include "terminal/model/input_pump.h"
-#include "terminal/decoder/key_decoder.h"
+#include "terminal/model/terminal.h"
 #include "terminal/posix/descriptors.h"
 #include "terminal/posix/output.h"
 #include "terminal/posix/raw_mode.h"
 #include "terminal/posix/signals.h"
 #include "terminal/posix/size.h"
-#include "terminal/posix/system_clock.h"
 #include "terminal/posix/takeover.h"
 #include "terminal/posix/window_request.h"
 #include "terminal/render/renderer.h"
-#include "terminal/model/terminal.h"
 
 namespace kalip {
 
-class PosixTerminal : public Terminal, private InputSource {
+class PosixTerminal : public BackEnd, private DecodedInput {
  public:
   // Standard input and standard output are both the same terminal.
   static bool standard_streams_are_one_terminal() { return posix::standard_streams_are_one_terminal(); }
@@ -43,7 +42,6 @@ class PosixTerminal : public Terminal, private InputSource {
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
   void present(const Screen& screen) override;
-  void beep() override;
   Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
 
  private:
@@ -63,20 +61,19 @@ class PosixTerminal : public Terminal, private InputSource {
   // wait ends only when it fits again (or the program must end). Says how
   // long it stood still.
   Wake paused();
-  void refuse(std::vector<InputEvent>& events);
 
-  // The terminal's input as the pump drives it: signals and the size are
-  // seen to before each look; with no resize signal the size is looked at
-  // now and then.
-  Check check() override;
+  // The waits, as the pump runs them: for keys, and behind the notice.
+  class KeyWait;
+  class NoticePause;
+
+  // The terminal's input as the pump drives it; with no resize signal the
+  // size is looked at now and then.
+  bool ended() const override { return ending().has_value(); }
   void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
-  void expire(std::int64_t now_us, std::vector<InputEvent>& out) override;
   std::int64_t deadline(std::int64_t now_us) const override;
   void block(int ms, bool input) override;
 
-  Clock& clock_;
   Renderer renderer_;
-  KeyDecoder decoder_;
   InputPump pump_{*this, clock_};
   posix::Descriptors fds_;
   posix::SignalHandling signals_;
@@ -90,11 +87,8 @@ class PosixTerminal : public Terminal, private InputSource {
   bool resize_signalled_ = true;   // SIGWINCH reaches us: our controlling terminal
   bool notice_presented_ = false;  // the notice was presented at this size
   bool redraw_ = false;            // this wait saw what the terminal showed lost
-  bool pausing_ = false;           // the pump waits for paused(): one block at most
-  bool blocked_ = false;           // the pump has blocked since paused() started it
-  std::vector<InputEvent> early_;  // keys typed during the negotiation
+  std::vector<InputEvent> typed_at_start_;  // during the questions and the window request
   std::string frame_;
-  BeepGate beep_;
 };
 
 }  // namespace kalip

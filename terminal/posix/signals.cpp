@@ -1,6 +1,5 @@
 #include "terminal/posix/signals.h"
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "terminal/model/system_clock.h"
+#include "terminal/posix/os.h"
 #include "terminal/posix/write_loop.h"
 
 namespace kalip::posix {
@@ -28,30 +29,37 @@ struct Handled {
   Action action;
 };
 
-// Every signal whose default action ends the process, and the ones the
-// program follows. The real-time signals are added at run time.
+// Every signal POSIX names whose default action ends the process, and the
+// ones the program follows. The system's own and the real-time signals
+// are added at run time.
 constexpr Handled kTable[] = {
     {SIGTSTP, Action::Note},    {SIGCONT, Action::Note},   {SIGWINCH, Action::Note},
     {SIGTERM, Action::End},     {SIGHUP, Action::End},     {SIGINT, Action::End},
     {SIGQUIT, Action::End},     {SIGUSR1, Action::End},    {SIGUSR2, Action::End},
     {SIGALRM, Action::End},     {SIGVTALRM, Action::End},  {SIGPROF, Action::End},
-    {SIGIO, Action::End},       {SIGPWR, Action::End},     {SIGSTKFLT, Action::End},
-    {SIGXCPU, Action::End},     {SIGSEGV, Action::Crash},  {SIGABRT, Action::Crash},
+    {SIGIO, Action::End},       {SIGXCPU, Action::End},    {SIGSEGV, Action::Crash},
+    {SIGABRT, Action::Crash},
     {SIGBUS, Action::Crash},    {SIGFPE, Action::Crash},   {SIGILL, Action::Crash},
     {SIGSYS, Action::Crash},    {SIGTRAP, Action::Crash},  {SIGXFSZ, Action::Crash},
     {SIGPIPE, Action::Ignore},
 };
 
+bool realtime(int sig) { return sig >= os::first_realtime_signal() && sig <= os::last_realtime_signal(); }
+
 Action action_of(int sig) {
   for (const Handled& h : kTable)
     if (h.sig == sig) return h.action;
-  return sig >= SIGRTMIN && sig <= SIGRTMAX ? Action::End : Action::Ignore;
+  for (const int more : os::more_ending_signals())
+    if (more == sig) return Action::End;
+  return realtime(sig) ? Action::End : Action::Ignore;
 }
 
 template <typename F>
 void for_each_handled(F f) {
   for (const Handled& h : kTable) f(h.sig, h.action);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig, Action::End);
+  for (const int more : os::more_ending_signals()) f(more, Action::End);
+  for (int sig = os::first_realtime_signal(); sig <= os::last_realtime_signal(); ++sig)
+    f(sig, Action::End);
 }
 
 // Shared with the handlers; there is one terminal per process.
@@ -70,6 +78,7 @@ struct Shared {
   char give_back[32];
   std::size_t give_back_len = 0;
   int give_back_rows = 0, give_back_cols = 0;
+  SystemClock clock;  // the crash restore's patience
   // The crash handler's own stack: a crash may be the stack itself running
   // out, and the terminal must still be given back.
   alignas(16) char crash_stack[64 * 1024];
@@ -95,8 +104,8 @@ void on_crash(int sig) {
     winsize ws{};
     if (g.give_back_len && ::ioctl(g.leave_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row == g.give_back_rows &&
         ws.ws_col == g.give_back_cols)
-      write_fully(g.leave_fd, g.give_back, g.give_back_len, WriteLimits{});
-    write_fully(g.leave_fd, g.leave, g.leave_len, WriteLimits{});
+      write_fully(g.leave_fd, g.give_back, g.give_back_len, g.clock, WriteLimits{});
+    write_fully(g.leave_fd, g.leave, g.leave_len, g.clock, WriteLimits{});
     ::tcsetattr(g.modes_fd, TCSANOW, &g.modes);
   }
   ::signal(sig, SIG_DFL);
@@ -107,7 +116,7 @@ void on_crash(int sig) {
 
 SignalHandling::SignalHandling() {
   int p[2];
-  if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+  if (!os::make_wake_pipe(p)) throw std::system_error(errno, std::generic_category(), "pipe");
   wake_read_ = p[0];
   g.wake_write = p[1];
 

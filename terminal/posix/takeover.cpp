@@ -2,20 +2,14 @@
 
 #include <string>
 
-namespace kalip::posix {
+#include "terminal/render/sequences.h"
 
-namespace {
-// Mouse tracking an earlier program left on would send a report for every
-// click; off in every form (X10, normal, highlight, button and any motion,
-// and the UTF-8, SGR, urxvt and pixel encodings), and left off at the end.
-constexpr const char* kMouseOff =
-    "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l"
-    "\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1016l";
-}  // namespace
+namespace kalip::posix {
 
 void ScreenHold::take() {
   if (held_) return;
-  std::string s = kMouseOff;
+  std::string s;
+  render::seq::mouse_tracking_off(s);
   renderer_.enter(s);
   held_ = true;
   if (!out_.write(s)) renderer_.invalidate();
@@ -37,13 +31,17 @@ void KeyboardProtocol::enable() {
 void KeyboardProtocol::push() {
   if (!enabled_ || pushed_) return;
   pushed_ = true;
-  out_.write(kPush);
+  std::string s;
+  render::seq::keyboard_flags_push(s, kFlags);
+  out_.write(s);
 }
 
 void KeyboardProtocol::pop() {
   if (!pushed_) return;
   pushed_ = false;
-  out_.write_back(kPop);
+  std::string s;
+  render::seq::keyboard_flags_pop(s);
+  out_.write_back(s);
 }
 
 }  // namespace kalip::posix

@@ -8,7 +8,8 @@
 namespace kalip::posix {
 
 // The renderer's start sequences (alternate screen, cursor, wrap, pen),
-// with mouse tracking turned off.
+// with mouse tracking turned off: an earlier program may have left it on,
+// and it would send a report for every click. It is left off at the end.
 class ScreenHold {
  public:
   ScreenHold(Renderer& renderer, Output& out) : renderer_(renderer), out_(out) {}
@@ -30,8 +31,7 @@ class KeyboardProtocol {
  public:
   // Flags 1|2|8|16: disambiguated keys, press and release events, every
   // key as a sequence, and the text it gives.
-  static constexpr const char* kPush = "\x1b[>27u";
-  static constexpr const char* kPop = "\x1b[<u";
+  static constexpr int kFlags = 27;
 
   explicit KeyboardProtocol(Output& out) : out_(out) {}
   ~KeyboardProtocol() { pop(); }

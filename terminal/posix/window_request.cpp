@@ -1,23 +1,41 @@
 #include "terminal/posix/window_request.h"
 
-#include <poll.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
-#include <system_error>
 
-#include "terminal/posix/input.h"
-#include "terminal/posix/signals.h"
-#include "terminal/posix/write_loop.h"
+#include "terminal/render/sequences.h"
 
 namespace kalip::posix {
 
 namespace {
-// The size is looked at this often, and at every signal.
-constexpr int kLookMs = 10;
 
 bool set_and_not_empty(const char* v) { return v && *v; }
+
+// The wait for the window to grow: it ends when the window has the size
+// asked for, or another that fits (somebody else made it larger). Keys do
+// not end it.
+class AwaitGrowth final : public Awaited {
+ public:
+  AwaitGrowth(const std::function<Size()>& look, Size now, Size want) : look_(look), now_(now), want_(want) {}
+
+  Verdict before_look() override {
+    const Size s = look_();
+    grew_ = s == want_;
+    return grew_ || (s != now_ && s.fits()) ? Verdict::EndNow : Verdict::KeepWaiting;
+  }
+  bool after_look(std::int64_t, std::vector<InputEvent>&, std::size_t) override { return false; }
+  // A resize signal wakes the wait too; its note stays for the wait for
+  // input, which follows it as any other.
+  std::int64_t deadline(std::int64_t now_us) const override { return now_us + WindowRequest::kLookUs; }
+
+  bool grew() const { return grew_; }
+
+ private:
+  const std::function<Size()>& look_;
+  Size now_, want_;
+  bool grew_ = false;
+};
+
 }  // namespace
 
 bool worth_asking_size(Size now, const char* term, const char* tmux, const char* sty) {
@@ -39,47 +57,31 @@ Size grown(Size now) {
 }
 
 std::string size_request(Size s) {
-  return "\x1b[8;" + std::to_string(s.rows) + ";" + std::to_string(s.cols) + "t";
+  std::string r;
+  render::seq::window_size(r, s.rows, s.cols);
+  return r;
 }
 
-bool WindowRequest::ask(Size now, int in_fd, KeyDecoder& decoder, std::vector<InputEvent>& early) {
+WindowRequest::WindowRequest(int fd, Output& out) : WindowRequest(out, [fd] { return terminal_size(fd); }) {}
+
+bool WindowRequest::ask(Size now, InputPump& pump, std::vector<InputEvent>& typed) {
   const Size want = grown(now);
   if (!out_.write(size_request(want))) return false;
-  const std::int64_t deadline = monotonic_us() + kGrowUs;
-  for (;;) {
-    const Size s = terminal_size(fd_);
-    if (s == want) {
-      changed_ = true;
-      before_ = now;
-      set_ = want;
-      return true;
-    }
-    // Another size that fits: somebody else made the window larger.
-    if (s != now && s.fits()) return false;
-    if (SignalHandling::ending()) return false;
-    const std::int64_t left = deadline - monotonic_us();
-    if (left <= 0) return false;
-    // A resize signal cuts the slice short; the note stays for the wait
-    // for input, which follows it as any other.
-    pollfd f[1] = {{in_fd, POLLIN, 0}};
-    const int ms = static_cast<int>((left + 999) / 1000);
-    const int r = ::poll(f, 1, ms < kLookMs ? ms : kLookMs);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "poll");
-    }
-    if (hung_up(f[0].revents) || ((f[0].revents & POLLIN) && !read_keys(in_fd, decoder, monotonic_us(), early))) {
-      out_.mark_gone();
-      return false;
-    }
-    (void)decoder.take_replies();  // late answers to the start-up questions
-  }
+  AwaitGrowth growth(look_, now, want);
+  std::vector<InputEvent> keys;
+  pump.wait_until(pump.clock().now_us() + kGrowUs, growth, keys);
+  typed.insert(typed.end(), keys.begin(), keys.end());
+  if (!growth.grew()) return false;
+  changed_ = true;
+  before_ = now;
+  set_ = want;
+  return true;
 }
 
 void WindowRequest::give_back() {
   if (!changed_) return;
   changed_ = false;
-  if (terminal_size(fd_) == set_) out_.write_back(size_request(before_));
+  if (look_() == set_) out_.write_back(size_request(before_));
 }
 
 }  // namespace kalip::posix

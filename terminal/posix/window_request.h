@@ -2,11 +2,12 @@
 // and giving the window back its size at the end.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "terminal/decoder/key_decoder.h"
+#include "terminal/model/input_pump.h"
 #include "terminal/posix/output.h"
 #include "terminal/posix/size.h"
 
@@ -33,18 +34,22 @@ class WindowRequest {
   // changes within some 15 ms of the request under X (measured with
   // gnome-terminal, xfce4-terminal, mate-terminal, urxvt and konsole).
   static constexpr std::int64_t kGrowUs = 300'000;
+  // The size is looked at this often meanwhile, and at every signal.
+  static constexpr std::int64_t kLookUs = 10'000;
 
-  WindowRequest(int fd, Output& out) : fd_(fd), out_(out) {}
+  // The window of the terminal on `fd`; or one whose size `look` gives.
+  WindowRequest(int fd, Output& out);
+  WindowRequest(Output& out, std::function<Size()> look) : out_(out), look_(std::move(look)) {}
   // Gives the window back (give_back()).
   ~WindowRequest() { give_back(); }
   WindowRequest(const WindowRequest&) = delete;
   WindowRequest& operator=(const WindowRequest&) = delete;
 
-  // Asks for `grown(now)` and waits up to kGrowUs, or until an ending
-  // signal, for the terminal on `in_fd` to reach it. Keys typed meanwhile go
-  // to `early`; a terminal that goes away is marked gone. True when the
-  // window grew to the size asked for: it is then given back at the end.
-  bool ask(Size now, int in_fd, KeyDecoder& decoder, std::vector<InputEvent>& early);
+  // Asks for `grown(now)` and waits on `pump` up to kGrowUs, or until the
+  // program must end, for the window to reach it. Keys typed meanwhile go
+  // to `typed`. True when the window grew to the size asked for: it is
+  // then given back at the end.
+  bool ask(Size now, InputPump& pump, std::vector<InputEvent>& typed);
 
   // Whether the window is to be given back: the program grew it. The
   // size it had, and the one the program gave it.
@@ -57,8 +62,8 @@ class WindowRequest {
   void give_back();
 
  private:
-  int fd_;
   Output& out_;
+  std::function<Size()> look_;
   bool changed_ = false;
   Size before_, set_;
 };

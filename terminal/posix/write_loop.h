@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "terminal/model/terminal.h"
+
 namespace kalip::posix {
 
 enum class Written {
@@ -23,9 +25,8 @@ struct WriteLimits {
   bool (*may_give_up)() = nullptr;
 };
 
-Written write_fully(int fd, const char* bytes, std::size_t n, const WriteLimits& limits);
-
-// CLOCK_MONOTONIC in microseconds (async-signal-safe).
-std::int64_t monotonic_us();
+// Patience is kept on `clock`; the crash handler's is the system clock,
+// whose reading is async-signal-safe.
+Written write_fully(int fd, const char* bytes, std::size_t n, Clock& clock, const WriteLimits& limits);
 
 }  // namespace kalip::posix

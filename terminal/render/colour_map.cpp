@@ -127,13 +127,10 @@ const std::string& ColourMap::param(std::int32_t value, bool background) const {
 }
 
 void console_palette(const Palette& palette, std::array<std::int32_t, 16>& known, std::string& out) {
-  static constexpr char kHex[] = "0123456789abcdef";
   for (int a = 0; a < 16; ++a) {
     std::int32_t rgb = pack(ega_rgb(palette[ansi_of(a)]));
     if (known[a] == rgb) continue;
-    out += "\x1b]P";  // the console's own: OSC P, entry, RRGGBB
-    out += kHex[a];
-    for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(rgb >> shift) & 15];
+    seq::console_palette_entry(out, a, rgb);
     known[a] = rgb;
   }
 }

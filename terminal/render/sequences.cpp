@@ -1,5 +1,7 @@
 #include "terminal/render/sequences.h"
 
+#include <initializer_list>
+
 namespace kalip::render::seq {
 namespace {
 
@@ -29,6 +31,14 @@ void cursor_position(std::string& s, int row, int col) {
     s += ';';
     number(s, col);
   }
+  s += 'H';
+}
+
+void cursor_position_written_out(std::string& s, int row, int col) {
+  s += "\x1b[";
+  number(s, row);
+  s += ';';
+  number(s, col);
   s += 'H';
 }
 
@@ -86,6 +96,37 @@ void console_cursor(std::string& s, int size) {
 }
 
 void console_palette_reset(std::string& s) { s += "\x1b]R"; }
+
+void console_palette_entry(std::string& s, int entry, std::int32_t rgb) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  s += "\x1b]P";
+  s += kHex[entry & 15];
+  for (int shift = 20; shift >= 0; shift -= 4) s += kHex[(rgb >> shift) & 15];
+}
+
+void mouse_tracking_off(std::string& s) {
+  for (int mode : {9, 1000, 1001, 1002, 1003, 1005, 1006, 1015, 1016}) dec_mode(s, mode, false);
+}
+
+void keyboard_flags_push(std::string& s, int flags) {
+  s += "\x1b[>";
+  number(s, flags);
+  s += 'u';
+}
+
+void keyboard_flags_pop(std::string& s) { s += "\x1b[<u"; }
+void keyboard_flags_query(std::string& s) { s += "\x1b[?u"; }
+
+void cursor_position_query(std::string& s) { s += "\x1b[6n"; }
+void device_attributes_query(std::string& s) { s += "\x1b[c"; }
+
+void window_size(std::string& s, int rows, int cols) {
+  s += "\x1b[8;";
+  number(s, rows);
+  s += ';';
+  number(s, cols);
+  s += 't';
+}
 
 void line_drawing_on(std::string& s) { s += "\x1b(0"; }
 void line_drawing_off(std::string& s) { s += "\x1b(B"; }

@@ -2,6 +2,7 @@
 // are left out, as the controls take 1 for a missing parameter.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace kalip::render::seq {
 void number(std::string& s, int n);
 
 void cursor_position(std::string& s, int row, int col);  // CUP, ECMA-48 8.3.21
+// CUP with both numbers written, also a 1.
+void cursor_position_written_out(std::string& s, int row, int col);
 void cursor_column(std::string& s, int col);             // CHA, ECMA-48 8.3.9
 void cursor_forward(std::string& s, int n);              // CUF, ECMA-48 8.3.20
 void cursor_backward(std::string& s, int n);             // CUB, ECMA-48 8.3.18
@@ -46,6 +49,29 @@ void cursor_style(std::string& s, int style);
 // The Linux console's own cursor size (0 its default) and palette reset.
 void console_cursor(std::string& s, int size);
 void console_palette_reset(std::string& s);
+// One entry (0..15) of the Linux console's palette: OSC P, the entry and
+// RRGGBB in hex digits.
+void console_palette_entry(std::string& s, int entry, std::int32_t rgb);
+
+// Mouse tracking off in every form a program may have left on: X10,
+// normal, highlight, button and any motion, and the UTF-8, SGR, urxvt and
+// pixel encodings (DEC private modes).
+void mouse_tracking_off(std::string& s);
+
+// The keyboard protocol's stack of flags: pushed, popped and asked for
+// (the terminal answers CSI ? flags u where it speaks it).
+void keyboard_flags_push(std::string& s, int flags);
+void keyboard_flags_pop(std::string& s);
+void keyboard_flags_query(std::string& s);
+
+// Queries: the cursor's position (DSR 6, ECMA-48 8.3.35; answered by CPR)
+// and the device attributes (DA, ECMA-48 8.3.24), which every terminal
+// answers.
+void cursor_position_query(std::string& s);
+void device_attributes_query(std::string& s);
+
+// XTWINOPS 8: a text area of `rows` x `cols`, both written.
+void window_size(std::string& s, int rows, int cols);
 
 // G0 designation (ECMA-35): DEC special graphics, and ASCII back.
 void line_drawing_on(std::string& s);

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "terminal/model/cp857.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/web/page_keys.h"
 
 namespace {
@@ -42,7 +43,6 @@ EM_JS(int, host_take, (char* key, char* code, int cap, int* mods), {
 });
 // Resolves once input is there or `ms` has passed (-1: only input).
 EM_ASYNC_JS(void, host_wait, (int ms), { await Module.host.wait(ms); });
-EM_JS(double, host_now_ms, (), { return performance.now(); });
 EM_JS(void, host_local_time, (int* f), {
   const d = new Date();
   const v = [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(),
@@ -63,11 +63,10 @@ std::uint32_t packed(const kalip::Cell& c) {
 
 }  // namespace
 
-namespace kalip::web {
+namespace kalip {
 
-std::int64_t WebClock::now_us() { return static_cast<std::int64_t>(host_now_ms() * 1000.0); }
-
-LocalTime WebClock::local_now() {
+// The time of day as the browser has it.
+LocalTime SystemClock::local_now() {
   int f[7] = {};
   host_local_time(f);
   LocalTime t;
@@ -81,7 +80,11 @@ LocalTime WebClock::local_now() {
   return t;
 }
 
-WebTerminal::WebTerminal(Clock& clock) : clock_(clock) {
+}  // namespace kalip
+
+namespace kalip::web {
+
+WebTerminal::WebTerminal(Clock& clock) : BackEnd(clock) {
   key_.resize(kBufferBytes);
   code_.resize(kBufferBytes);
 }
@@ -145,10 +148,8 @@ void WebTerminal::present(const Screen& screen) {
   flush_beep();
 }
 
-void WebTerminal::beep() { beep_.ask(clock_.now_us()); }
-
 void WebTerminal::flush_beep() {
-  if (beep_.take()) host_beep();
+  if (beep_due()) host_beep();
 }
 
 void WebTerminal::read(std::int64_t, std::vector<InputEvent>& out) {

@@ -10,26 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "terminal/model/beep_gate.h"
+#include "terminal/model/back_end.h"
 #include "terminal/model/input_pump.h"
 #include "terminal/model/screen.h"
 #include "terminal/model/terminal.h"
 
 namespace kalip::web {
 
-class WebClock : public Clock {
- public:
-  std::int64_t now_us() override;
-  LocalTime local_now() override;
-};
-
-class WebTerminal : public Terminal, private InputSource {
+class WebTerminal : public BackEnd, private InputSource {
  public:
   // Its waits and beeps keep the time of `clock`, the program's.
   explicit WebTerminal(Clock& clock);
 
   void present(const Screen& screen) override;
-  void beep() override;
   // The page keeps what it shows, so a wait never asks for a redraw.
   Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
 
@@ -52,9 +45,7 @@ class WebTerminal : public Terminal, private InputSource {
   void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
   void block(int ms, bool input) override;
 
-  Clock& clock_;
   InputPump pump_{*this, clock_};
-  BeepGate beep_;
   // What the page was last sent: its cells and palette, the cursor, the
   // field; `sent_` false when it holds nothing yet.
   bool sent_ = false;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "terminal/model/cp857.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/windows/key_records.h"
 
 namespace kalip {
@@ -17,7 +18,7 @@ namespace {
 constexpr DWORD kUnderlineCursor = 25, kHalfBlockCursor = 50;
 // How often the size is looked at while the notice shows: a console need
 // not report a change of its window.
-constexpr DWORD kSizeLookMs = 250;
+constexpr std::int64_t kSizeLookUs = 250'000;
 
 // Set from the control handler, which the system runs on a thread of its
 // own.
@@ -71,23 +72,54 @@ bool set_size(HANDLE h, COORD size, SMALL_RECT window) {
 
 }  // namespace
 
-std::int64_t WindowsClock::now_us() {
-  static const std::int64_t freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<std::int64_t>(f.QuadPart);
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  const std::int64_t n = c.QuadPart;
-  return n / freq * 1'000'000 + n % freq * 1'000'000 / freq;
-}
-
-LocalTime WindowsClock::local_now() {
+LocalTime SystemClock::local_now() {
   SYSTEMTIME t;
   GetLocalTime(&t);
   return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds / 10};
 }
+
+// The wait for keys: the blinking cells change on the clock meanwhile. It
+// ends after the look when the console showed a change of its buffer, and
+// at once where the screen no longer fits (the notice is presented, then
+// the pause).
+class WindowsTerminal::KeyWait final : public Awaited {
+ public:
+  explicit KeyWait(WindowsTerminal& t) : t_(t) {}
+  Verdict before_look() override {
+    if (!t_.fits()) return Verdict::EndNow;
+    const std::int64_t now = t_.clock_.now_us();
+    if (t_.shown_ && t_.painted_ && windows::blink_on(now) != t_.blink_shown_ && windows::blinks(*t_.shown_))
+      t_.write_rows(windows::blink_on(now));
+    return t_.redraw_ ? Verdict::EndAfterThisLook : Verdict::KeepWaiting;
+  }
+  // A change of size seen in this look's records ends the wait too.
+  bool after_look(std::int64_t now_us, std::vector<InputEvent>& out, std::size_t first) override {
+    return t_.redraw_ || Awaited::after_look(now_us, out, first);
+  }
+  std::int64_t deadline(std::int64_t now_us) const override {
+    return t_.shown_ && t_.painted_ && windows::blinks(*t_.shown_) ? windows::next_blink_switch(now_us) : kForever;
+  }
+
+ private:
+  WindowsTerminal& t_;
+};
+
+// Behind the notice the size is looked at now and then (a console need not
+// report a change of its window), and the notice drawn once for each size.
+class WindowsTerminal::NoticePause final : public BackEnd::Pause {
+ public:
+  explicit NoticePause(WindowsTerminal& t) : Pause(t), t_(t) {}
+  bool over() override {
+    t_.refit();
+    if (t_.fits()) return true;
+    if (!t_.notice_shown_) t_.draw_notice();
+    return false;
+  }
+  std::int64_t deadline(std::int64_t now_us) const override { return now_us + kSizeLookUs; }
+
+ private:
+  WindowsTerminal& t_;
+};
 
 struct WindowsTerminal::Saved {
   HANDLE out = nullptr;
@@ -105,7 +137,7 @@ bool WindowsTerminal::standard_streams_are_console() {
          GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
 }
 
-WindowsTerminal::WindowsTerminal(Clock& clock) : clock_(clock), saved_(std::make_unique<Saved>()) {
+WindowsTerminal::WindowsTerminal(Clock& clock) : BackEnd(clock), saved_(std::make_unique<Saved>()) {
   Saved& s = *saved_;
   in_ = GetStdHandle(STD_INPUT_HANDLE);
   s.out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -277,10 +309,8 @@ void WindowsTerminal::present(const Screen& screen) {
   flush_beep();
 }
 
-void WindowsTerminal::beep() { beep_.ask(clock_.now_us()); }
-
 void WindowsTerminal::flush_beep() {
-  if (!beep_.take()) return;
+  if (!beep_due()) return;
   DWORD done;
   WriteConsoleW(buffer_, L"\a", 1, &done, nullptr);
 }
@@ -317,57 +347,25 @@ void WindowsTerminal::read_records(std::vector<InputEvent>& out) {
   }
 }
 
-InputSource::Check WindowsTerminal::check() {
-  if (!fits()) return Check::Stop;  // the notice is presented, then the pause
-  // Blinking cells change on the clock, whatever else happens.
-  const std::int64_t now = clock_.now_us();
-  if (shown_ && painted_ && windows::blink_on(now) != blink_shown_ && windows::blinks(*shown_))
-    write_rows(windows::blink_on(now));
-  return redraw_ ? Check::Return : Check::Go;
-}
-
-std::int64_t WindowsTerminal::deadline(std::int64_t now_us) const {
-  return shown_ && painted_ && windows::blinks(*shown_) ? windows::next_blink_switch(now_us) : kForever;
-}
-
 void WindowsTerminal::block(int ms, bool input) {
-  if (redraw_ || !fits()) return;  // the next check ends the wait
-  wait_handles(ms < 0 ? INFINITE : static_cast<DWORD>(ms), input);
-}
-
-void WindowsTerminal::wait_handles(unsigned long ms, bool input) {
   flush_beep();
   // Without room for more keys, the console's input does not end the wait.
-  HANDLE handles[2] = {g_wake, in_};
-  WaitForMultipleObjects(input ? 2 : 1, handles, FALSE, ms);
+  windows::ConsoleWait(in_, g_wake).wait(ms, input);
 }
 
 Terminal::Wake WindowsTerminal::paused() {
   Wake wake;
-  const std::int64_t start = clock_.now_us();
-  std::vector<InputEvent> refused;
-  for (;;) {
-    read(clock_.now_us(), refused);
-    for (const InputEvent& e : refused)
-      if (e.kind == InputEvent::Kind::Key) beep();
-    refused.clear();
-    refit();  // a console need not report a change of its window
-    if (fits()) {
-      wake.redraw = true;
-      redraw_ = false;
-      break;
-    }
-    if (!notice_shown_) draw_notice();
-    // Looked at now and then: see above.
-    wait_handles(kSizeLookMs, true);
-  }
-  wake.paused_us = clock_.now_us() - start;
+  NoticePause pause(*this);
+  wake.paused_us = stand_still(pump_, pause);
+  wake.redraw = true;
+  redraw_ = false;
   return wake;
 }
 
 Terminal::Wake WindowsTerminal::wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) {
   if (!fits()) return paused();
-  pump_.wait(deadline_us, out);
+  KeyWait keys(*this);
+  pump_.wait_until(deadline_us, keys, out);
   Wake wake;
   wake.redraw = redraw_;
   redraw_ = false;

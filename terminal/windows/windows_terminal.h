@@ -10,21 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "terminal/model/beep_gate.h"
+#include "terminal/model/back_end.h"
 #include "terminal/model/input_pump.h"
 #include "terminal/model/terminal.h"
 #include "terminal/windows/console_cells.h"
+#include "terminal/windows/console_wait.h"
 
 namespace kalip {
 
-// Monotonic time from the performance counter, local time from the system.
-class WindowsClock : public Clock {
- public:
-  std::int64_t now_us() override;
-  LocalTime local_now() override;
-};
-
-class WindowsTerminal : public Terminal, private InputSource {
+class WindowsTerminal : public BackEnd, private InputSource {
  public:
   // Both standard input and standard output are a console.
   static bool standard_streams_are_console();
@@ -37,7 +31,6 @@ class WindowsTerminal : public Terminal, private InputSource {
   WindowsTerminal& operator=(const WindowsTerminal&) = delete;
 
   void present(const Screen& screen) override;
-  void beep() override;
   Wake wait_input(std::int64_t deadline_us, std::vector<InputEvent>& out) override;
 
   // Gives the console back; safe to call more than once, and from a crash.
@@ -52,20 +45,19 @@ class WindowsTerminal : public Terminal, private InputSource {
   void draw_notice();
   void write_rows(bool blink_now);
   void show_cursor(const Screen& screen);
-  // The input as the pump drives it: the window's size and the blink
-  // looked at, the records read, a wait on the input handle.
-  Check check() override;
+  // The waits, as the pump runs them: for keys, and behind the notice.
+  class KeyWait;
+  class NoticePause;
+
+  // The input as the pump drives it: the records read, a wait on the
+  // input handle and the break event.
   void read(std::int64_t now_us, std::vector<InputEvent>& out) override;
-  std::int64_t deadline(std::int64_t now_us) const override;
   void block(int ms, bool input) override;
-  // Waits up to `ms` (INFINITE: no limit) for input or a break.
-  void wait_handles(unsigned long ms, bool input);
   // Every pending record: keys to `out`, a change of the buffer noted.
   void read_records(std::vector<InputEvent>& out);
   Wake paused();
   void flush_beep();
 
-  Clock& clock_;
   std::unique_ptr<Saved> saved_;
   void* in_ = nullptr;      // the console's input
   void* buffer_ = nullptr;  // the screen buffer the program shows
@@ -80,7 +72,6 @@ class WindowsTerminal : public Terminal, private InputSource {
   bool blink_shown_ = true;
   int cursor_row_ = -1, cursor_col_ = -1, cursor_size_ = -1;
   bool cursor_on_ = true;
-  BeepGate beep_;
   bool resized_ = false;  // the console reported a change of its buffer
   bool redraw_ = false;   // what it shows was lost: present again
   InputPump pump_{*this, clock_};

@@ -53,32 +53,26 @@ std::optional<pty::Exit> wait_exit_unread(Session& s, int timeout_ms) {
   return ::testing::AssertionSuccess();
 }
 
-class HeldUpOutput : public ::testing::TestWithParam<int> {};
-
-TEST_P(HeldUpOutput, AnEndingSignalStillGivesTheTerminalBack) {
-  // A slow link or a paused pane: the terminal's buffer is full when the
-  // signal comes. The frame that waits is dropped; the bytes that give the
-  // terminal back are written once the terminal reads again.
+// A slow link or a paused pane: the terminal's buffer is full when the
+// signal comes. The frame that waits is dropped; the bytes that give the
+// terminal back are written once the terminal reads again. The same holds
+// for every ending signal: the output's unit tests see to each.
+TEST(HeldUpOutput, AnEndingSignalStillGivesTheTerminalBack) {
   pty::Options o = options();
   o.replies = pty::Replies::KeyboardProtocol;
   Session s(o);
   ASSERT_TRUE(reach_main_menu(s));
   ASSERT_EQ(s.keyboard_stack().size(), 1u);
   ASSERT_TRUE(fill_until_held_up(s));
-  s.signal(GetParam());
+  s.signal(SIGTERM);
   auto end = wait_exit_unread(s, kLong);
   ASSERT_TRUE(end) << "still running with the terminal held up";
   s.resize(25, 80);
   s.wait_quiet(100, kLong);
   EXPECT_FALSE(end->exited) << end->describe();
-  EXPECT_EQ(end->signal, GetParam()) << end->describe();
+  EXPECT_EQ(end->signal, SIGTERM) << end->describe();
   EXPECT_TRUE(restored(s));
 }
-
-INSTANTIATE_TEST_SUITE_P(Signals, HeldUpOutput, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
-                         [](const ::testing::TestParamInfo<int>& p) {
-                           return std::string("SIG") + sigabbrev_np(p.param);
-                         });
 
 enum class Before { Nothing, Sigtstp, Sigstop };
 

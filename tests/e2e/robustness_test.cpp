@@ -167,19 +167,26 @@ TEST(PasteFlood, PrintableTextAtThePromptIsShownAsGlyphsOnly) {
 // Keys typed ahead beyond the program's key queue (1,024 keys) wait in the
 // terminal until the queue has room: none is lost, and the memory the
 // program takes does not grow with the paste (measured from the second
-// prompt on, once the first paste has grown what grows once).
+// prompt on, once the first paste has grown what grows once). Under
+// AddressSanitizer freed memory is kept a while, so the peak grows with
+// what the run frees and says nothing of what it holds: there the second
+// paste is as short as the first, which already takes the queue through
+// the same refills.
 TEST(PasteBeyondTheQueue, LosesNoKeyAndKeepsItsMemory) {
+#ifndef __SANITIZE_ADDRESS__
+  constexpr std::size_t kSecondPaste = 200000;
+#else
+  constexpr std::size_t kSecondPaste = 2500;
+#endif
   Session s(options());
   ASSERT_TRUE(reach_clearance_input(s));
   ASSERT_TRUE(s.send(std::string(2500, '\b') + "36\r", 120000));
   ASSERT_TRUE(s.wait_text(12, kThicknessPrompt, 26, 60000)) << pty::dump(s);
   EXPECT_EQ(s.text_at(11, 26 + 27, 4), "36  ") << pty::dump(s);
   const long rss_before = s.peak_rss_kb();
-  ASSERT_TRUE(s.send(std::string(200000, '\b') + "2\r", 120000));
+  ASSERT_TRUE(s.send(std::string(kSecondPaste, '\b') + "2\r", 120000));
   ASSERT_TRUE(s.wait_text(11, " .06 ", 45, 60000)) << pty::dump(s);
   // A held key takes a few bytes: 200,000 of them would be 600 kB more.
-  // Under AddressSanitizer freed memory is kept a while, so the peak grows
-  // with what the run frees and says nothing of what it holds.
 #ifndef __SANITIZE_ADDRESS__
   EXPECT_LT(s.peak_rss_kb() - rss_before, 256) << "kB more at the peak";
 #else

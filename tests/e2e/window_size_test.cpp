@@ -17,7 +17,11 @@ bool shows_notice(Session& s) { return s.wait_text(1, kNotice, 1, kLong); }
 // Pumps the program's output for `ms`, whatever it does.
 void keep_watching(Session& s, int ms) { s.wait_for([] { return false; }, ms); }
 
-TEST(SmallWindow, KeysAreRefusedAndTheResultWaitStandsStillBehindTheNotice) {
+// Keys typed behind the notice are refused with a bell and none is kept;
+// the screen comes back as it was. That the result's wait stands still
+// meanwhile is the pause's unit tests' (the back end tells how long it
+// stood still, the console adds it to the wait).
+TEST(SmallWindow, KeysAreRefusedBehindTheNoticeAndTheResultComesBack) {
   Session s(options());
   ASSERT_TRUE(reach_clearance_result(s));
   const std::string result = s.screen_text();
@@ -31,14 +35,10 @@ TEST(SmallWindow, KeysAreRefusedAndTheResultWaitStandsStillBehindTheNotice) {
     keep_watching(s, 150);
   }
   EXPECT_GT(s.bells(), bells);
-  keep_watching(s, 10500);  // longer than the result's wait
   EXPECT_TRUE(s.wait_text(1, kNotice)) << pty::dump(s);
 
   s.resize(25, 80);
   ASSERT_TRUE(s.wait_for([&] { return s.screen_text() == result; }, kLong)) << pty::dump(s);
-  // Still waiting: its time stood still while the notice showed.
-  keep_watching(s, 1000);
-  EXPECT_EQ(s.screen_text(), result) << pty::dump(s);
 
   // A key ends the wait; the clearance menu takes it, matches nothing and
   // waits: none of the keys typed behind the notice were kept.

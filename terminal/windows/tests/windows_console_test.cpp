@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "terminal/decoder/key_decoder.h"
 #include "terminal/model/cp857.h"
+#include "terminal/model/system_clock.h"
 #include "terminal/testing/fake_terminal.h"
 #include "terminal/windows/tests/console_keys.h"
 #include "terminal/windows/windows_terminal.h"
@@ -211,14 +213,14 @@ void expect_break(WindowsTerminal& t, Clock& clock, InputEvent want) {
 }
 
 TEST_F(WindowsConsole, CtrlCSignalledIsCtrlC) {
-  WindowsClock clock;
+  SystemClock clock;
   WindowsTerminal t(clock);
   ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
   expect_break(t, clock, InputEvent::of(Key::ch(3)));
 }
 
 TEST_F(WindowsConsole, CtrlBreakIsTheCtrlBreakKey) {
-  WindowsClock clock;
+  SystemClock clock;
   WindowsTerminal t(clock);
   // Wine 8 sends only Ctrl+C events (error 6, an invalid handle, for this one).
   if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) GTEST_SKIP() << "this console cannot send Ctrl+Break";
@@ -226,7 +228,7 @@ TEST_F(WindowsConsole, CtrlBreakIsTheCtrlBreakKey) {
 }
 
 TEST_F(WindowsConsole, ATimedWaitEndsAtItsDeadlineOrAtAKey) {
-  WindowsClock clock;
+  SystemClock clock;
   WindowsTerminal t(clock);
   Events out;
   const std::int64_t start = clock.now_us(), deadline = start + 300'000;
@@ -237,6 +239,19 @@ TEST_F(WindowsConsole, ATimedWaitEndsAtItsDeadlineOrAtAKey) {
   write_keys({key_record(true, 'A', L'a', 0)});
   t.wait_input(clock.now_us() + 60'000'000, out);
   EXPECT_EQ(out, decoded("a"));
+  // One typed while the wait blocks ends it there.
+  out.clear();
+  std::thread typist([in = in_] {
+    Sleep(100);
+    const INPUT_RECORD r = key_record(true, 'B', L'b', 0);
+    DWORD n = 0;
+    WriteConsoleInputW(in, &r, 1, &n);
+  });
+  const std::int64_t long_deadline = clock.now_us() + 10'000'000;
+  t.wait_input(long_deadline, out);
+  typist.join();
+  EXPECT_EQ(out, decoded("b"));
+  EXPECT_LT(clock.now_us(), long_deadline) << "the wait did not wake for the key";
 }
 
 // The program's buffer made another size, as a user or Windows Terminal
@@ -263,7 +278,7 @@ std::wstring shown_text(int row, int col, int n) {
 }
 
 TEST_F(WindowsConsole, ASmallerWindowShowsTheNoticeALargerOneTheScreenInItsMiddle) {
-  WindowsClock clock;
+  SystemClock clock;
   WindowsTerminal t(clock);
   Screen s;
   s.put_text("kalip");

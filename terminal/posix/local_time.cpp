@@ -1,10 +1,9 @@
-#include "terminal/posix/system_clock.h"
-
+// The local time of day on a POSIX system.
 #include <ctime>
 
-namespace kalip {
+#include "terminal/model/system_clock.h"
 
-std::int64_t SystemClock::now_us() { return monotonic_us(); }
+namespace kalip {
 
 LocalTime SystemClock::local_now() {
   timespec ts{};
