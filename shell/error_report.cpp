@@ -47,7 +47,7 @@ void end_after_error(Console& console, int status) {
   Screen& s = console.screen();
   s.tty_cr();
   s.tty_lf();
-  s.tty_text("Hit any key to return to system");
+  s.tty_text(kReturnToSystem);
   console.pause_us(kReportPauseUs);
   console.take_pending();
   console.drop_typed_ahead();

@@ -26,7 +26,10 @@ std::string error_location_text(std::uint32_t location);
 // as end_after_error does with status 1. Never returns.
 [[noreturn]] void error_report(Console& console, const RunTimeError& error);
 
-// "Hit any key to return to system", a short pause, the queue discarded,
+// The last line of the report, before its wait for a key.
+inline constexpr std::string_view kReturnToSystem = "Hit any key to return to system";
+
+// kReturnToSystem, a short pause, the queue discarded,
 // the wait for one new key, then ProgramEnd{status}. Never returns.
 [[noreturn]] void end_after_error(Console& console, int status);
 

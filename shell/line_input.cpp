@@ -93,6 +93,7 @@ Key wait_key(Console& console, bool insert) {
 }
 
 [[noreturn]] void break_out(Console& console, LineView& view) {
+  console.screen().field = {};  // the line is no longer edited
   view.cursor_after_text();
   Screen& s = console.screen();
   s.put_text("*Break*");
@@ -101,12 +102,22 @@ Key wait_key(Console& console, bool insert) {
 }
 
 // Edits one line until Enter; the screen cursor is left on the row the edit
-// cursor stood on.
-std::string edit_line(Console& console) {
+// cursor stood on. While it edits, the screen tells the line as a field
+// named by `prompt`.
+std::string edit_line(Console& console, std::string_view prompt) {
+  Screen& s = console.screen();
+  struct Done {
+    Screen& s;
+    ~Done() { s.field = {}; }
+  } done{s};
   LineEditor editor;
-  LineView view(console.screen());
+  LineView view(s);
   view.cursor_to(0);
+  s.field.editing = true;
+  s.field.prompt = prompt;
   for (;;) {
+    s.field.line = editor.line();
+    s.field.caret = editor.index();
     const LineEditor::Outcome what = editor.feed(wait_key(console, editor.insert_mode()));
     switch (what) {
       case LineEditor::Outcome::Break:
@@ -147,7 +158,7 @@ void numeric_line_input(Console& console, std::string_view prompt, bool plain, f
     if (!plain) s.put_text("? ");
     if (s.col() > Screen::kCols) s.line_end();
 
-    const std::string line = edit_line(console);
+    const std::string line = edit_line(console, prompt);
     s.line_end();
 
     float value = 0;

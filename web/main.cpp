@@ -11,7 +11,10 @@
 #include "dies/materials.h"
 #include "program/run_screens.h"
 #include "shell/ending.h"
+#include "shell/error_report.h"
+#include "shell/pieces.h"
 #include "shell/record.h"
+#include "terminal/model/cp857.h"
 #include "terminal/model/run_time_error.h"
 #include "terminal/model/system_clock.h"
 #include "terminal/web/web_terminal.h"
@@ -37,12 +40,37 @@ EM_JS(void, host_record, (const char* text, const char* csv), {
 // The table of material strengths, as JSON.
 EM_JS(void, host_materials, (const char* json), { Module.host.materials(UTF8ToString(json)); });
 
+// What a screen reader says once a result is on the screen (UTF-8).
+EM_JS(void, host_result, (const char* text), { Module.host.result(UTF8ToString(text)); });
+// Texts the page reads the screen by: the opening and closing screens'
+// band messages (read once, not as they scroll) and the error report's
+// last line (UTF-8).
+EM_JS(void, host_texts, (const char* opening, const char* closing, const char* report_end), {
+  Module.host.texts(UTF8ToString(opening), UTF8ToString(closing), UTF8ToString(report_end));
+});
+
 class PageRecord : public kalip::shell::RecordObserver {
  public:
   void calculated(const kalip::shell::Account& account) override {
     host_record(kalip::shell::text_block(account).c_str(), kalip::shell::csv_block(account).c_str());
+    // "Kesme Boşluğu .06 mm": each result as the box shows it, with its unit.
+    std::string said;
+    for (const kalip::shell::AccountLine& r : account.results) {
+      if (!said.empty()) said += ", ";
+      said += r.label + ' ' + r.value;
+      if (!r.unit.empty()) said += ' ' + r.unit;
+    }
+    host_result(said.c_str());
   }
 };
+
+// A band's message as UTF-8, without the blank cells it enters with.
+std::string band_message(const std::string& cp857_text) {
+  std::string text;
+  for (const char c : cp857_text)
+    if (c != '\0') text += c;
+  return kalip::cp857::to_utf8(text);
+}
 
 void start_record(kalip::Clock& clock) {
   const kalip::LocalTime now = clock.local_now();
@@ -97,7 +125,11 @@ int main() {
   kalip::web::WebTerminal terminal(clock);
   PageRecord record;
   start_record(clock);
-  host_materials(materials_json().c_str());
+  // The material table once the opening screen is on the page.
+  terminal.after_shown([] { host_materials(materials_json().c_str()); });
+  host_texts(band_message(kalip::shell::opening_marquee_text()).c_str(),
+             band_message(kalip::shell::closing_marquee_text()).c_str(),
+             std::string(kalip::shell::kReturnToSystem).c_str());
   for (;;) {
     terminal.start();
     int status = 0;

@@ -1,26 +1,16 @@
-// The page around the program: the terminal emulator, the keyboard, the
-// clock the program's waits sleep on, the beep, the blinking cells, the
-// scaling to the window, the digit keys of a phone, and beside the screen
-// the record of the calculations and the table of material values.
+// The page around the program: it draws the program's 80 x 25 cells, turns
+// key events into the program's keys, gives the screen reader the screen
+// as text, the prompt as a text field and each result as an announcement,
+// sizes the screen to the window, and beside it keeps the record of the
+// calculations and the table of material values.
 (function () {
   'use strict';
   const COLS = 80, ROWS = 25;
-  const encoder = new TextEncoder();
-  const term = new Terminal({
-    cols: COLS, rows: ROWS, scrollback: 0, convertEol: false,
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, "Courier New", monospace',
-    fontSize: 20, lineHeight: 1, letterSpacing: 0, cursorBlink: true,
-    cursorStyle: 'underline', customGlyphs: true, allowProposedApi: false,
-    theme: { background: '#000055', foreground: '#aaaaaa', cursor: '#aaaaaa' },
-  });
-  term.open(document.getElementById('term'));
+  const FLOOR_PX = 12;  // the smallest letters the screen is drawn with
+  const $ = (id) => document.getElementById(id);
+  const stage = $('stage'), screenBox = $('screen'), rowsBox = $('rows'), panel = $('panel');
+  const cursorBox = $('cursor'), keysBox = $('keys'), said = $('said');
 
-  // What the program reads: bytes as a terminal would send them.
-  const input = [];
-  let inputBytes = 0;
-  let wake = null;
-  let keyAt = -1;  // when the oldest key not yet shown was given
-  let keyDownAt = -1;  // the time stamp of the last key event
   const stats = { loadedAt: performance.now(), firstFrameAt: -1, firstPaintAt: -1,
                   latencies: [], paintLatencies: [],
                   frames: 0, ended: false, runs: 0, waiting: '',
@@ -28,121 +18,405 @@
                   // ended; null while a run goes on.
                   status: null,
                   // The program waits at a numeric prompt.
-                  prompt: false };
+                  prompt: false,
+                  beeps: 0 };
 
-  function send(bytes) {
-    if (bytes.length === 0) return;
-    input.push(bytes);
-    inputBytes += bytes.length;
-    // Latency counts from the key's event where there was one.
-    if (keyAt < 0) keyAt = keyDownAt >= 0 ? keyDownAt : performance.now();
-    keyDownAt = -1;
-    if (wake) { const w = wake; wake = null; w(); }
-  }
-  const sendText = (s) => send(encoder.encode(s));
-
-  // Keys that give no text: the sequence of the keyboard protocol for the
-  // key pressed alone, which ends a result wait as on a terminal.
-  const ESC_KEY = '\x1b[27u';
-  const PROTOCOL_KEYS = {
-    ShiftLeft: 57441, ControlLeft: 57442, AltLeft: 57443, MetaLeft: 57444,
-    ShiftRight: 57447, ControlRight: 57448, AltRight: 57449, MetaRight: 57450,
-    CapsLock: 57358, ScrollLock: 57359, NumLock: 57360,
-  };
-  term.attachCustomKeyEventHandler((ev) => {
-    if (ev.type !== 'keydown') return true;
-    keyDownAt = ev.timeStamp;
-    const code = PROTOCOL_KEYS[ev.code];
-    if (code !== undefined) {
-      if (!ev.repeat) sendText('\x1b[' + code + 'u');
-      return false;
-    }
-    if (ev.key === 'Escape') {
-      // The program reads the keyboard protocol, where a lone ESC byte only
-      // begins a sequence: the Esc key is its own report.
-      const mods = 1 + (ev.shiftKey ? 1 : 0) + (ev.altKey ? 2 : 0) + (ev.ctrlKey ? 4 : 0);
-      sendText(mods > 1 ? '\x1b[27;' + mods + 'u' : ESC_KEY);
-      ev.preventDefault();
-      return false;
-    }
-    if (ev.code === 'Pause') {  // Ctrl+Pause is Ctrl+Break
-      sendText(ev.ctrlKey ? '\x1b[57362;5u' : '\x1b[57362u');
-      ev.preventDefault();
-      return false;
-    }
-    return true;
+  // Runs after the browser has painted what the current task changed.
+  const afterPaint = (f) => requestAnimationFrame(() => {
+    const ch = new MessageChannel();
+    ch.port1.onmessage = () => f(performance.now());
+    ch.port2.postMessage(0);
   });
-  term.onData(sendText);
-  term.onBinary((s) => send(Uint8Array.from(s, (c) => c.charCodeAt(0) & 0xff)));
 
-  // Cells with the blink attribute: the emulator draws them steady, so the
-  // page covers them with their background colour every other half second.
-  const blinkLayer = document.getElementById('blink');
-  let blinkKey = '';
-  function cellSize() {
-    const screen = document.querySelector('#term .xterm-screen');
-    return { w: screen.clientWidth / COLS, h: screen.clientHeight / ROWS };
+  // ---- The screen's rows: a run of text a colour, box lines apart --------
+
+  // What a screen reader reads of a row: no box lines, letter-spaced words
+  // ("S E Ç İ M İ N İ Z") as the words they are, blanks collapsed.
+  const BOX = /[\u2500-\u259f]/g;
+  function readable(text) {
+    return text.replace(BOX, ' ').split(/ {2,}/).map((part) => {
+      const letters = part.trim().split(' ');
+      return letters.length >= 3 && letters.every((l) => /^\p{L}$/u.test(l)) ? letters.join('') : part.trim();
+    }).filter((p) => p).join(' ');
   }
-  function updateBlink() {
-    const buf = term.buffer.active;
-    const runs = [];
-    const cell = buf.getNullCell();
-    for (let y = 0; y < ROWS; y++) {
-      const line = buf.getLine(buf.viewportY + y);
-      if (!line) continue;
-      let start = -1, bg = 0;
-      for (let x = 0; x <= COLS; x++) {
-        const c = x < COLS ? line.getCell(x, cell) : null;
-        const on = c && c.isBlink() && c.getChars() !== '' && c.getChars() !== ' ';
-        const colour = on ? (c.isBgRGB() ? c.getBgColor() : -1 - c.getBgColor()) : 0;
-        if (start >= 0 && (!on || colour !== bg)) { runs.push([y, start, x - start, bg]); start = -1; }
-        if (on && start < 0) { start = x; bg = colour; }
+
+  const rowEls = [], readEls = [], cellsEls = [];
+  const rowText = new Array(ROWS).fill(' '.repeat(COLS));
+  for (let r = 0; r < ROWS; r++) {
+    const row = document.createElement('div');
+    row.className = 'row';
+    row.style.top = `calc(var(--ch) * ${r})`;
+    const read = document.createElement('span');
+    read.className = 'sr';
+    const cells = document.createElement('span');
+    cells.setAttribute('aria-hidden', 'true');
+    row.append(read, cells);
+    rowsBox.appendChild(row);
+    rowEls.push(row);
+    readEls.push(read);
+    cellsEls.push(cells);
+  }
+
+  const isBox = (cp) => cp >= 0x2500 && cp <= 0x259f;
+  const ESCAPED = { '&': '&amp;', '<': '&lt;', '>': '&gt;' };
+  function drawRow(r, cells, base) {
+    let html = '', text = '';
+    for (let c = 0; c < COLS;) {
+      const v = cells[base + c];
+      const box = isBox(v & 0x1fffff);
+      const attr = v >>> 21;
+      let s = '';
+      const from = c;
+      while (c < COLS && cells[base + c] >>> 21 === attr && isBox(cells[base + c] & 0x1fffff) === box) {
+        s += String.fromCodePoint(cells[base + c] & 0x1fffff);
+        c++;
+      }
+      text += s;
+      const shown = s.replace(/[&<>]/g, (ch) => ESCAPED[ch]);
+      html += `<span class="r f${attr & 15} b${(attr >> 4) & 7}${attr & 128 ? ' k' : ''}${box ? ' x' : ''}" data-c="${from}" ` +
+        `style="left:calc(var(--cw) * ${from});width:calc(var(--cw) * ${c - from})">` +
+        (box ? `<span class="g">${shown}</span>` : shown) + '</span>';
+    }
+    cellsEls[r].innerHTML = html;
+    rowText[r] = text;
+  }
+
+  // The rows' reading: the band of the opening and closing screens as its
+  // whole message, once, not as it scrolls by.
+  const texts = { bands: [], reportEnd: '' };
+  function bandOf(text) {
+    if (!text.trim()) return null;
+    for (const b of texts.bands) if (b.cycle.includes(text)) return b.message;
+    return null;
+  }
+  function setReading(r, reading) {
+    if (readEls[r].textContent !== reading) readEls[r].textContent = reading;
+  }
+
+  // The 16 colours: the palette's 6-bit values as CSS colours, foreground
+  // and background classes. With more contrast asked for, light blue text
+  // (3.65 : 1 on the dark blue) is drawn lighter.
+  const level = (v, hi, lo) => ((v >> hi) & 1) * 0xaa + ((v >> lo) & 1) * 0x55;
+  const hex = (v) => '#' + [level(v, 2, 5), level(v, 1, 4), level(v, 0, 3)]
+    .map((x) => x.toString(16).padStart(2, '0')).join('');
+  const LIGHT_BLUE = 57, LIGHT_BLUE_MORE = '#8080ff';
+  let palette = null;
+  function setPalette(p) {
+    palette = p;
+    let css = '', more = '';
+    for (let i = 0; i < 16; i++) {
+      css += `#screen .f${i}{color:${hex(p[i])}}`;
+      if (p[i] === LIGHT_BLUE) more += `#screen .f${i}{color:${LIGHT_BLUE_MORE}}`;
+    }
+    for (let i = 0; i < 8; i++) css += `#screen .b${i}{background:${hex(p[i])}}`;
+    css += `#screen{background:${hex(p[0])}}`;
+    $('palette').textContent = css + (more ? `@media (prefers-contrast: more){${more}}` : '');
+  }
+
+  // ---- The cursor and the prompt's text field -------------------------------
+
+  let cursorAt = { row: 1, col: 1, shape: 0 };
+  let cursorStyle = '';
+  function setCursor(row, col, shape) {
+    cursorAt = { row, col, shape };
+    // In the colour of the text under it.
+    const base = shape ? readCell(row - 1, col - 1) : null;
+    const fg = base ? /\bf\d+/.exec(base.className)[0] : 'f7';
+    const cls = (shape === 2 ? 'h ' : shape === 1 ? 'u ' : '') + fg;
+    if (cursorBox.className !== cls) cursorBox.className = cls;
+    // An underline an eighth of the cell high, or the lower half.
+    const part = shape === 2 ? 2 : 8;
+    const style = `left:calc(var(--cw) * ${col - 1});height:max(2px, calc(var(--ch) / ${part}));` +
+      `top:calc(var(--ch) * ${row} - max(2px, calc(var(--ch) / ${part})))`;
+    if (style !== cursorStyle) cursorBox.style.cssText = cursorStyle = style;
+  }
+  function readCell(r, c) {
+    for (const run of cellsEls[r].children) {
+      const from = +run.dataset.c;
+      if (c >= from && c < from + [...run.textContent].length) return run;
+    }
+    return null;
+  }
+
+  const coarse = window.matchMedia('(pointer: coarse)');
+  let field = null;  // the text field of the prompt being answered
+  let fieldPrompt = null;
+  // Where the keys go: the prompt's field, else the screen.
+  const sink = () => field || keysBox;
+  const ownsKeys = () => document.activeElement === keysBox || (field && document.activeElement === field) ||
+    document.activeElement === document.body || document.activeElement === null;
+  let fieldWant = null, fieldSync = false;
+  function syncField() {
+    fieldSync = false;
+    const f = fieldWant;
+    if (!field || !f || composing) return;
+    // A new value puts the caret at its end, where it mostly is: placing it
+    // otherwise costs a layout.
+    if (field.value !== f.line) field.value = f.line;
+    if (field.selectionStart !== f.caret || field.selectionEnd !== f.caret) field.setSelectionRange(f.caret, f.caret);
+  }
+  function setField(f, row, col) {
+    if (!f) {
+      if (field) {
+        const had = document.activeElement === field;
+        field.remove();
+        field = null;
+        fieldPrompt = null;
+        if (had) keysBox.focus();
+      }
+      return;
+    }
+    const name = readable(f.prompt).replace(/[\s:?]+$/, '');
+    if (!field || fieldPrompt !== f.prompt) {
+      const had = ownsKeys();
+      if (field) field.remove();
+      field = document.createElement('input');
+      field.type = 'text';
+      field.autocomplete = 'off';
+      field.spellcheck = false;
+      field.setAttribute('autocapitalize', 'off');
+      field.setAttribute('autocorrect', 'off');
+      // On a phone the row of keys types: no keyboard of the system over the screen.
+      field.inputMode = coarse.matches ? 'none' : 'decimal';
+      field.setAttribute('aria-label', name);
+      listen(field);
+      screenBox.appendChild(field);
+      fieldPrompt = f.prompt;
+      if (had) field.focus({ preventScroll: true });
+    }
+    // The value and caret just before the paint: placing a caret lays the
+    // page out, once then instead of once more for every frame.
+    fieldWant = f;
+    if (!fieldSync) {
+      fieldSync = true;
+      requestAnimationFrame(syncField);
+    }
+    const start = Math.max(0, col - 1 - f.caret);
+    const place = `top:calc(var(--ch) * ${row - 1});left:calc(var(--cw) * ${start});` +
+      `width:calc(var(--cw) * ${Math.max(1, Math.min(COLS - start, [...f.line].length + 1))})`;
+    if (field.dataset.place !== place) field.style.cssText = field.dataset.place = place;
+  }
+
+  // ---- Announcements ---------------------------------------------------------
+
+  // Said once, politely: a new child of the live region is what it reads.
+  function announce(text) {
+    const p = document.createElement('p');
+    p.textContent = text;
+    said.replaceChildren(p);
+  }
+  let reported = false;  // the error report of this run was announced
+
+  // ---- A frame from the program ----------------------------------------------
+
+  let keyAt = -1;  // when the oldest key not yet shown was pressed
+  function frame(cells, mask, pal, row, col, cursor, f) {
+    if (pal) setPalette(pal);
+    for (let r = 0; r < ROWS; r++) if (mask & (1 << r)) drawRow(r, cells, r * COLS);
+    for (let r = 0; r < ROWS; r++) {
+      if (!(mask & (1 << r))) continue;
+      const band = bandOf(rowText[r]);
+      setReading(r, band !== null ? readable(band) : readable(rowText[r]));
+      if (!reported && texts.reportEnd && rowText[r].trim() === texts.reportEnd) {
+        // The report: the line above it (past the blank one) and its last line.
+        reported = true;
+        const above = [r - 1, r - 2].find((i) => i >= 0 && rowText[i].trim());
+        announce((above !== undefined ? readable(rowText[above]) + '. ' : '') + texts.reportEnd);
       }
     }
-    const key = JSON.stringify(runs);
-    if (key === blinkKey) return;
-    blinkKey = key;
-    const { w, h } = cellSize();
-    blinkLayer.replaceChildren(...runs.map(([y, x, n, bg]) => {
-      const d = document.createElement('div');
-      d.style.left = (x * w) + 'px';
-      d.style.top = (y * h) + 'px';
-      d.style.width = (n * w) + 'px';
-      d.style.height = h + 'px';
-      d.style.background = bg >= 0 ? '#' + bg.toString(16).padStart(6, '0') : '#000055';
-      return d;
-    }));
+    setCursor(row, col, cursor);
+    setField(f, row, col);
+    stats.frames++;
+    const now = performance.now();
+    if (stats.firstFrameAt < 0) {
+      stats.firstFrameAt = now;
+      afterPaint((t) => { stats.firstPaintAt = t; });
+    }
+    const at = keyAt;
+    keyAt = -1;
+    if (at >= 0) {
+      stats.latencies.push(now - at);
+      afterPaint((t) => stats.paintLatencies.push(t - at));
+    }
   }
 
-  // The 80 x 25 screen, its proportions kept, as large as the window allows.
-  const stage = document.getElementById('stage');
-  const box = document.getElementById('box');
+  // What the page shows, read back from its own elements.
+  function screen() {
+    const text = [], cells = [];
+    for (let r = 0; r < ROWS; r++) {
+      let t = '';
+      const row = [];
+      for (const run of cellsEls[r].children) {
+        const cls = run.className;
+        const fg = +/\bf(\d+)/.exec(cls)[1], bg = +/\bb(\d+)/.exec(cls)[1];
+        const blink = /\bk\b/.test(cls) && getComputedStyle(run).animationName === 'kalip-blink';
+        for (const ch of run.textContent) {
+          t += ch;
+          row.push({ fg, bg, blink });
+        }
+      }
+      text.push(t);
+      cells.push(row);
+    }
+    const shown = getComputedStyle(cursorBox).display !== 'none';
+    return { text, cells,
+             cursor: { row: cursorAt.row, col: cursorAt.col, shown,
+                       shape: shown ? (cursorBox.classList.contains('h') ? 'halfblock' : 'underline') : null } };
+  }
+
+  // ---- Keys ----------------------------------------------------------------
+
+  // What the program reads: key events and text, in order.
+  const input = [];
+  let wake = null;
+  function queued(e) {
+    input.push(e);
+    if (keyAt < 0) keyAt = e.at;
+    if (wake) { const w = wake; wake = null; w(); }
+  }
+  const SHIFT = 1, CTRL = 2, ALT = 4, META = 8, ALTGR = 16, REPEAT = 32;
+  function sendKey(key, code, mods, at) {
+    queued({ key: key.normalize('NFC'), code, mods, at: at !== undefined ? at : performance.now() });
+  }
+  function sendText(s, at) {
+    if (!s) return;
+    queued({ text: true, key: s.replace(/\r\n?/g, '\n').normalize('NFC'), at: at !== undefined ? at : performance.now() });
+  }
+  function take(cap) {
+    const e = input[0];
+    if (!e) return null;
+    if (!e.text) return input.shift();
+    // Text a piece at a time, each within the module's buffer.
+    const chars = [...e.key], most = Math.floor(cap / 4) - 1;
+    if (chars.length <= most) return input.shift();
+    e.key = chars.slice(most).join('');
+    return { text: true, key: chars.slice(0, most).join('') };
+  }
+
+  let composing = false;
+  function onKeyDown(ev) {
+    if (panelKey(ev)) return;
+    // An input method's or a dead key's: its text comes when composed.
+    if (ev.isComposing || ev.keyCode === 229 || ['Dead', 'Process', 'Unidentified'].includes(ev.key)) return;
+    const ctrl = ev.ctrlKey || ev.metaKey;
+    // The browser's own: zoom, and paste (the text comes with its event).
+    if (ctrl && !ev.altKey && ['+', '-', '=', '0'].includes(ev.key)) return;
+    if (ctrl && !ev.altKey && (ev.key === 'v' || ev.key === 'V')) return;
+    ev.preventDefault();
+    const mods = (ev.shiftKey ? SHIFT : 0) | (ev.ctrlKey ? CTRL : 0) | (ev.altKey ? ALT : 0) |
+      (ev.metaKey ? META : 0) | (ev.getModifierState && ev.getModifierState('AltGraph') ? ALTGR : 0) |
+      (ev.repeat ? REPEAT : 0);
+    sendKey(ev.key, ev.code, mods, ev.timeStamp);
+  }
+  function listen(el) {
+    el.addEventListener('keydown', onKeyDown);
+    el.addEventListener('compositionstart', () => { composing = true; });
+    el.addEventListener('compositionend', (ev) => {
+      composing = false;
+      sendText(ev.data || '', ev.timeStamp);
+      if (el === field) field.value = '';
+    });
+    el.addEventListener('input', (ev) => {
+      if (ev.isComposing || ev.inputType === 'insertCompositionText') return;
+      // A phone's keyboard, or a character a dead key made in the field.
+      if (ev.inputType === 'deleteContentBackward') sendKey('Backspace', 'Backspace', 0, ev.timeStamp);
+      else if (ev.inputType === 'deleteContentForward') sendKey('Delete', 'Delete', 0, ev.timeStamp);
+      else if (ev.data) sendText(ev.data, ev.timeStamp);
+    });
+    el.addEventListener('paste', (ev) => {
+      ev.preventDefault();
+      sendText(ev.clipboardData ? ev.clipboardData.getData('text/plain') : '', ev.timeStamp);
+    });
+  }
+  listen(keysBox);
+  const focus = () => sink().focus({ preventScroll: true });
+
+  // ---- Size: the screen as large as the window, zoom makes it larger ---------
+
+  let baseRatio = window.devicePixelRatio || 1;
+  const probe = document.createElement('canvas').getContext('2d');
+  // The font's advance, line height and the ink of a box line, per pixel
+  // of its size (measured large: the canvas rounds to whole pixels).
+  const M = 400;
+  function fontMetrics() {
+    probe.font = `${M}px ${getComputedStyle(screenBox).fontFamily}`;
+    const m = probe.measureText('\u2551'), adv = probe.measureText('M'.repeat(10)).width / 10 / M;
+    return { adv, line: (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) / M,
+             inkUp: m.actualBoundingBoxAscent / M, inkDown: m.actualBoundingBoxDescent / M };
+  }
+  // Where the baseline lies in a cell, as the browser places it.
+  const baseProbe = document.createElement('div');
+  baseProbe.setAttribute('aria-hidden', 'true');
+  baseProbe.style.cssText = 'position:absolute;left:0;top:0;visibility:hidden;height:var(--ch)';
+  baseProbe.innerHTML = 'M<i style="display:inline-block;width:0;height:0"></i>';
+  screenBox.appendChild(baseProbe);
+  const baselineOf = () => baseProbe.lastChild.getBoundingClientRect().bottom - baseProbe.getBoundingClientRect().top;
   function fit() {
-    const w = box.scrollWidth, h = box.scrollHeight;
+    const dpr = window.devicePixelRatio || 1;
+    const zoom = dpr / baseRatio;
+    const m = fontMetrics();
+    const w = stage.clientWidth, h = stage.clientHeight - $('turn').offsetHeight;
     if (!w || !h) return;
-    const s = Math.min(stage.clientWidth / w, stage.clientHeight / h);
-    box.style.transform = 'translate(' + ((stage.clientWidth - w * s) / 2) + 'px,' +
-                          ((stage.clientHeight - h * s) / 2) + 'px) scale(' + s + ')';
+    let size = Math.min(w * zoom / (COLS * m.adv), h * zoom / (ROWS * m.line));
+    size = Math.max(size, FLOOR_PX);
+    // Whole device pixels a cell: no seams between the rows and columns.
+    let cwDev = Math.max(1, Math.floor(size * m.adv * dpr));
+    if (cwDev / dpr / m.adv < FLOOR_PX) cwDev = Math.ceil(FLOOR_PX * m.adv * dpr);
+    const cw = cwDev / dpr;
+    size = cw / m.adv;
+    const ch = Math.max(1, Math.round(size * m.line * dpr)) / dpr;
+    // A box glyph's ink stretched a little past the cell's top and bottom,
+    // and cut at them: its lines meet the next row's, whatever the font's
+    // metrics and the rounding of its glyphs.
+    const st = screenBox.style;
+    st.setProperty('--fs', size + 'px');
+    st.setProperty('--cw', cw + 'px');
+    st.setProperty('--ch', ch + 'px');
+    const top = baselineOf() - m.inkUp * size, ink = (m.inkUp + m.inkDown) * size;
+    const s = ink > 0 ? ch / ink * 1.1 : 1;
+    st.setProperty('--gs', String(s));
+    st.setProperty('--gy', (ch / 2 - s * (top + ink / 2)) + 'px');
+    // A phone in portrait: the screen is wider than it; it pans, and says so.
+    $('turn').classList.toggle('on', COLS * cw > w + 1 && window.innerHeight > window.innerWidth);
+    fitRecord();
   }
   window.addEventListener('resize', fit);
-
-  // A phone has no keyboard for a terminal: a row of the keys the program needs.
-  const pad = document.getElementById('pad');
-  const PAD = [['1'], ['2'], ['3'], ['4'], ['5'], ['6'], ['7'], ['8'], ['9'], ['0'],
-               ['.'], ['-'], ['⌫', '\x7f'], ['Esc', ESC_KEY], ['Enter', '\r']];
-  for (const [label, bytes] of PAD) {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.textContent = label;
-    b.addEventListener('pointerdown', (ev) => { ev.preventDefault(); sendText(bytes || label); });
-    pad.appendChild(b);
-  }
-  const coarse = window.matchMedia('(pointer: coarse)');
-  const showPad = () => { pad.classList.toggle('on', coarse.matches); fit(); };
-  coarse.addEventListener('change', showPad);
   new ResizeObserver(fit).observe(stage);
 
-  // The beep: a short tone.
+  // ---- The phone's row of keys ------------------------------------------------
+
+  const pad = $('pad');
+  const PAD = [['1'], ['2'], ['3'], ['4'], ['5'], ['6'], ['7'], ['8'], ['9'], ['0'],
+               ['.'], ['-'], ['⌫', 'Backspace'], ['Esc', 'Escape'], ['Enter', 'Enter']];
+  function makePad() {
+    if (pad.firstChild) return;
+    for (const [label, key] of PAD) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.textContent = label;
+      b.addEventListener('pointerdown', (ev) => {
+        ev.preventDefault();
+        if (key) sendKey(key, key, 0, ev.timeStamp); else sendText(label, ev.timeStamp);
+      });
+      pad.appendChild(b);
+    }
+  }
+  let touched = false;
+  const showPad = () => {
+    const on = coarse.matches || touched;
+    if (on) makePad();
+    if (pad.classList.contains('on') !== on) { pad.classList.toggle('on', on); fit(); }
+  };
+  coarse.addEventListener('change', showPad);
+  // A tap on the screen brings the row of keys, on any device.
+  stage.addEventListener('pointerdown', (ev) => {
+    if (ev.pointerType === 'touch' && !touched) { touched = true; showPad(); }
+    setTimeout(focus, 0);
+  });
+
+  // ---- The beep ---------------------------------------------------------------
+
   let audio = null;
   function beep() {
     try {
@@ -156,28 +430,32 @@
       osc.start();
       osc.stop(audio.currentTime + 0.15);
     } catch (e) { /* no sound where the browser allows none */ }
-    stats.beeps = (stats.beeps || 0) + 1;
+    stats.beeps++;
   }
 
-  // The record of the calculations: the program's own text and CSV of each
-  // (the same as the terminal build's --record), kept in the page's storage
-  // across reloads; a heading for each page session with a calculation.
+  // ---- The record of the calculations -----------------------------------------
+  // The program's own text and CSV of each (the same as the terminal build's
+  // --record), kept in the page's storage across reloads; a heading for
+  // each page session with a calculation.
   const STORE = 'kalip.record';
-  const recordText = document.getElementById('record-text');
-  const recordNote = document.getElementById('record-note');
-  const printText = document.getElementById('print');
-  const showRecord = document.getElementById('show-record');
+  const recordText = $('record-text'), recordNote = $('record-note');
+  const printText = document.querySelector('#print pre');
+  const showRecord = $('show-record');
   let session = null;  // this page's heading: { text, csv }, and whether it is stored
   let csvColumns = '';
-  // What the storage holds; null where there is none to read.
+  // Only what is a record entry is taken from the storage; the rest of it
+  // is dropped. Null where the storage cannot be read at all.
+  const isEntry = (e) => e !== null && typeof e === 'object' && (e.kind === 'heading' || e.kind === 'block') &&
+    typeof e.text === 'string' && typeof e.csv === 'string';
   function loadRecord() {
     try {
       const raw = localStorage.getItem(STORE);
       if (raw === null) return { entries: [] };
       const r = JSON.parse(raw);
-      if (r && Array.isArray(r.entries)) return r;
-    } catch (e) { /* no storage, or not ours */ }
-    return null;
+      return { entries: r !== null && typeof r === 'object' && Array.isArray(r.entries) ? r.entries.filter(isEntry) : [] };
+    } catch (e) {
+      return null;  // no storage, or not JSON
+    }
   }
   let record = loadRecord() || { entries: [] };
   let saved = true;  // the storage holds all of `record`
@@ -191,14 +469,25 @@
     return saved;
   }
   const blocks = () => record.entries.filter((e) => e.kind === 'block').length;
+  const allText = () => record.entries.map((e) => e.text).join('');
   function showRecordText() {
-    const text = record.entries.map((e) => e.text).join('');
+    const text = allText();
     recordText.textContent = text;
     printText.textContent = text || 'Kayıt boş.\n';
-    recordText.scrollTop = recordText.scrollHeight;
+    // The newest last in sight; a hidden panel has nothing to scroll (and
+    // asking would lay the page out).
+    if (panel.classList.contains('on')) recordText.scrollTop = recordText.scrollHeight;
     const n = blocks();
-    showRecord.textContent = n ? 'Kayıt (' + n + ')' : 'Kayıt';
+    showRecord.querySelector('.label').textContent = n ? 'Kayıt (' + n + ')' : 'Kayıt';
     if (!n) recordNote.textContent = 'Henüz hesap yok: her sonuç ekrana gelince buraya eklenir.';
+  }
+  // The record's 72 columns within the panel, however wide it is.
+  function fitRecord() {
+    if (!recordText.clientWidth) return;
+    probe.font = `100px ${getComputedStyle(recordText).fontFamily}`;
+    const adv = probe.measureText('M').width / 100;
+    const room = recordText.clientWidth - 14;  // its padding and a scroll bar's edge
+    recordText.style.fontSize = Math.max(7, Math.min(13, room / (73 * adv))) + 'px';
   }
   function addToRecord(text, csv) {
     // Read again first: another tab of the page may have added to it. What
@@ -253,12 +542,11 @@
   const clearButton = document.querySelector('#record-panel [data-do="clear"]');
   const RECORD_ACTIONS = {
     copy() {
-      copy(record.entries.map((e) => e.text).join(''))
+      copy(allText())
         .then(() => { recordNote.textContent = 'Kayıt panoya kopyalandı.'; },
               () => { recordNote.textContent = 'Tarayıcı panoya kopyalamaya izin vermedi.'; });
     },
-    text() { download('kalip-kayit-' + today() + '.txt', record.entries.map((e) => e.text).join(''),
-                      'text/plain;charset=utf-8'); },
+    text() { download('kalip-kayit-' + today() + '.txt', allText(), 'text/plain;charset=utf-8'); },
     csv() { download('kalip-kayit-' + today() + '.csv', csvColumns + record.entries.map((e) => e.csv).join(''),
                      'text/csv;charset=utf-8'); },
     print() { window.print(); },
@@ -281,19 +569,21 @@
   document.querySelector('#record-panel .tools').addEventListener('click', (ev) => {
     const b = ev.target.closest('button');
     if (b && RECORD_ACTIONS[b.dataset.do]) RECORD_ACTIONS[b.dataset.do]();
-    term.focus();
+    if (!byKeyboard) focus();
   });
 
-  // The material values: at a numeric prompt a click types one, as keys.
-  const materials = document.getElementById('materials');
-  const materialsNote = document.getElementById('materials-note');
+  // ---- The material values: at a numeric prompt a click types one -------------
+
+  const materials = $('materials'), materialsNote = $('materials-note');
   function setPrompt(on) {
     stats.prompt = !!on;
     materials.classList.toggle('prompt', stats.prompt);
-    materialsNote.textContent = stats.prompt ? 'Tıklanan değer sorulan sayıya yazılır.'
+    materialsNote.textContent = stats.prompt ? 'Tıklanan değer sorulan sayının yerine yazılır.'
       : 'Bir değeri yazmak için program bir sayı sorarken tıklayın.';
   }
+  let materialList = null;
   function showMaterials(list) {
+    materialList = null;
     const body = materials.tBodies[0];
     let kind = null;
     const cell = (tr, text) => { const td = tr.insertCell(); td.textContent = text; return td; };
@@ -322,70 +612,77 @@
   }
   materials.addEventListener('click', (ev) => {
     const b = ev.target.closest('button.value');
-    if (b && stats.prompt) sendText(b.textContent);
-    term.focus();
+    if (b && stats.prompt) {
+      // The value takes the place of what the prompt holds: Esc empties the line.
+      sendKey('Escape', 'Escape', 0, ev.timeStamp);
+      sendText(b.textContent, ev.timeStamp);
+    }
+    if (!byKeyboard) focus();
   });
 
-  // The panels beside the screen, one at a time.
-  const panel = document.getElementById('panel');
-  const PANELS = [[showRecord, document.getElementById('record-panel')],
-                  [document.getElementById('show-materials'), document.getElementById('materials-panel')]];
-  for (const [button, section] of PANELS) {
-    button.addEventListener('click', () => {
-      const open = !section.classList.contains('on');
-      for (const [b, s] of PANELS) {
-        s.classList.toggle('on', open && s === section);
-        b.setAttribute('aria-pressed', String(open && s === section));
-      }
-      panel.classList.toggle('on', open);
-      if (open && section.id === 'record-panel') recordText.scrollTop = recordText.scrollHeight;
-      fit();
-      term.focus();
-    });
+  // ---- The panels beside the screen, one at a time ---------------------------
+  // Each button of the bar names its panel and the key that opens it; the
+  // program never sees that key. Opened by its key, a panel takes the
+  // keyboard (Tab moves in it, Esc or the key again closes it and gives the
+  // keys back); opened by a click, the keys stay with the program.
+  const panels = [...document.querySelectorAll('#bar button[data-panel]')]
+    .map((button) => ({ button, section: $(button.dataset.panel), key: button.dataset.key }));
+  let byKeyboard = false;
+  const controls = (section) => section.querySelectorAll('button, pre, [tabindex]');
+  function openPanel(p, keyboard) {
+    const open = !!p;
+    if (materialList) showMaterials(materialList);
+    for (const q of panels) {
+      q.section.classList.toggle('on', q === p);
+      q.button.setAttribute('aria-expanded', String(q === p));
+      for (const c of controls(q.section)) c.tabIndex = q === p && keyboard ? 0 : -1;
+    }
+    panel.classList.toggle('on', open);
+    byKeyboard = open && keyboard;
+    if (p && p.section.id === 'record-panel') recordText.scrollTop = recordText.scrollHeight;
+    fit();
+    if (byKeyboard) (p.section.querySelector('button, pre') || p.section).focus();
+    else focus();
   }
-  // The screen keeps the keyboard: nothing beside it takes the focus.
-  for (const el of [panel, document.getElementById('bar')]) {
-    el.addEventListener('mousedown', (ev) => ev.preventDefault());
+  const current = () => panels.find((p) => p.section.classList.contains('on')) || null;
+  function panelKey(ev) {
+    const p = panels.find((q) => q.key === ev.key && !ev.ctrlKey && !ev.altKey && !ev.metaKey);
+    if (!p) return false;
+    ev.preventDefault();
+    if (!ev.repeat) openPanel(current() === p && byKeyboard ? null : p, true);
+    return true;
+  }
+  for (const p of panels) {
+    p.button.addEventListener('click', () => openPanel(current() === p ? null : p, false));
+  }
+  panel.addEventListener('keydown', (ev) => {
+    if (panelKey(ev)) return;
+    if (ev.key === 'Escape') { ev.preventDefault(); openPanel(null, false); }
+  });
+  // The screen keeps the keyboard: beside it only a panel opened by its key
+  // takes it.
+  for (const el of [panel, $('bar'), pad]) {
+    el.addEventListener('mousedown', (ev) => { if (!byKeyboard) ev.preventDefault(); });
   }
   document.addEventListener('focusin', (ev) => {
-    if (!document.getElementById('term').contains(ev.target)) term.focus();
+    if (byKeyboard && panel.contains(ev.target)) return;
+    if (ev.target !== sink()) focus();
   });
-  window.addEventListener('afterprint', () => term.focus());
+  window.addEventListener('afterprint', () => { if (!byKeyboard) focus(); });
+  window.addEventListener('focus', () => { if (!byKeyboard) focus(); });
 
-  const ended = document.getElementById('ended');
+  // ---- The program's host ---------------------------------------------------
+
+  const ended = $('ended');
   const host = {
-    write(bytes) {
-      const at = keyAt;
-      keyAt = -1;
-      term.write(bytes, () => {
-        stats.frames++;
-        const now = performance.now();
-        if (stats.firstFrameAt < 0) {
-          stats.firstFrameAt = now;
-          requestAnimationFrame(() => { stats.firstPaintAt = performance.now(); });
-        }
-        if (at >= 0) {
-          stats.latencies.push(now - at);
-          requestAnimationFrame(() => stats.paintLatencies.push(performance.now() - at));
-        }
-        updateBlink();
-      });
-    },
+    frame,
     beep,
-    take(dest) {
-      let n = 0;
-      while (input.length && n < dest.length) {
-        const head = input[0];
-        const k = Math.min(head.length, dest.length - n);
-        dest.set(head.subarray(0, k), n);
-        n += k;
-        if (k === head.length) input.shift(); else input[0] = head.subarray(k);
-      }
-      inputBytes -= n;
-      return n;
-    },
+    take,
     wait(ms) {
-      if (inputBytes > 0 || ms === 0) return Promise.resolve();
+      if (input.length > 0 || ms === 0) return Promise.resolve();
+      // Every key is read and the program waits again: a key that changed
+      // nothing on the screen has no frame to time.
+      keyAt = -1;
       // What the program waits for, for tests: a key, or a key or the time.
       stats.waiting = ms < 0 ? 'key' : 'time';
       return new Promise((resolve) => {
@@ -405,24 +702,56 @@
       csvColumns = '\ufeff' + columns;  // the byte order mark: a spreadsheet reads UTF-8
     },
     record: addToRecord,
-    materials(json) { showMaterials(JSON.parse(json)); },
+    result: announce,
+    texts(opening, closing, reportEnd) {
+      // A band shows 80 cells of its message, entering from the right.
+      texts.bands = [opening, closing].map((m) => {
+        const once = ' '.repeat(COLS) + m;
+        return { message: m, cycle: once + once };
+      });
+      texts.reportEnd = reportEnd;
+    },
+    // Built once the opening screen is painted, or when its panel opens.
+    materials(json) {
+      materialList = JSON.parse(json);
+      afterPaint(() => setTimeout(() => { if (materialList) showMaterials(materialList); }, 0));
+    },
     prompt: setPrompt,
     ended(on, status) {
       stats.ended = !!on;
       stats.status = on ? status : null;
-      if (!on) stats.runs++;
+      if (!on) { stats.runs++; reported = false; }
       ended.classList.toggle('on', !!on);
+      if (on) announce(ended.textContent);
     },
   };
 
-  // Keys go to the emulator wherever the page was clicked.
-  stage.addEventListener('mousedown', () => setTimeout(() => term.focus(), 0));
-  window.addEventListener('focus', () => term.focus());
-
-  window.kalip = { term, stats, send: sendText };
+  window.kalip = {
+    screen,
+    // Text as keys typed ahead, as a paste gives it.
+    paste(text) { sendText(String(text)); },
+    focus,
+    stats,
+  };
   showPad();
-  showRecordText();
+  try {
+    showRecordText();
+  } catch (e) { /* the program starts whatever the record holds */ }
   setPrompt(false);
-  term.focus();
-  createKalip({ host, print: () => {}, printErr: (s) => console.error(s) });
+  fit();
+  focus();
+  createKalip({
+    host, print: () => {}, printErr: (s) => console.error(s),
+    // The module page.html began to compile.
+    instantiateWasm(imports, done) {
+      window.kalipModule.then((m) => WebAssembly.instantiate(m, imports))
+        .then((instance) => done(instance))
+        .catch((e) => {
+          ended.textContent = 'Program bu tarayıcıda başlatılamadı (' + e + ').';
+          ended.classList.add('on');
+          console.error('the program cannot start: ' + e);
+        });
+      return {};
+    },
+  });
 })();

@@ -224,6 +224,39 @@ TEST(LineInput, CursorShowsTheModeOnlyWhileWaiting) {
   EXPECT_FALSE(r.s.cursor_visible);
 }
 
+// What a back end offers as a text field: the prompt, the line as it stands
+// at each wait and the caret in it; nothing once the line is taken, and
+// nothing during a "Redo from start" or a break's final wait.
+TEST(LineInput, FieldFollowsTheLineWhileItIsEdited) {
+  Rig r;
+  r.type("1x{Left}{Enter}4{Enter}");  // "1x" is no number: asked again
+  r.input(12, 26, "KENAR :");
+  const auto& f = r.term.frames;
+  struct Want {
+    std::string line;
+    std::size_t caret;
+  };
+  const Want want[] = {{"", 0}, {"1", 1}, {"1x", 2}, {"1x", 1}, {"", 0}, {"4", 1}};
+  ASSERT_EQ(f.size(), std::size(want));
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(f[i].field.editing);
+    EXPECT_EQ(f[i].field.prompt, cp857::text("KENAR :"));
+    EXPECT_EQ(f[i].field.line, want[i].line);
+    EXPECT_EQ(f[i].field.caret, want[i].caret);
+  }
+  EXPECT_FALSE(r.s.field.editing);
+
+  Rig b;
+  b.type("12{^C}");
+  b.term.key(Key::ch('q'), b.next_at + 5'000'000);
+  float target = 0;
+  EXPECT_THROW(numeric_line_input(b.console, "A", false, target), ProgramEnd);
+  ASSERT_FALSE(b.term.frames.empty());
+  EXPECT_FALSE(b.term.frames.back().field.editing) << "the break's final wait";
+  EXPECT_FALSE(b.s.field.editing);
+}
+
 TEST(LineInput, LongLineWrapsAndLeftoversAreBlanked) {
   Rig r;
   // The line starts at row 5, column 74; 20 characters reach row 6, column 13.

@@ -104,6 +104,17 @@ class Screen {
   // 16 and up do not blink, and the screens draw their moving parts once.
   bool still = false;
 
+  // The numeric line input while it edits, for a back end that offers the
+  // line as a text field (a screen reader reads it so): the prompt, the
+  // line as typed and the cursor's place in it, all code page 857.
+  struct Field {
+    bool editing = false;
+    std::string prompt, line;
+    std::size_t caret = 0;
+    bool operator==(const Field&) const = default;
+  };
+  Field field;
+
   // Convenience for tests and tools: a row as UTF-8 glyphs (80 columns).
   std::string row_text(int row) const;
 

@@ -1,4 +1,4 @@
-// Headless Chromium for the page's test, benchmark and picture.
+// Headless Chromium (or Firefox ESR) for the page's test, benchmark and picture.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -32,14 +32,9 @@ async function launch(puppeteer, extra = []) {
   return browser;
 }
 
-// The 25 rows the emulator shows.
+// The 25 rows the page shows, read back from its own elements.
 function rowsOf(page) {
-  return page.evaluate(() => {
-    const b = window.kalip.term.buffer.active;
-    const rows = [];
-    for (let y = 0; y < 25; y++) rows.push(b.getLine(b.viewportY + y).translateToString(false));
-    return rows;
-  });
+  return page.evaluate(() => window.kalip.screen().text);
 }
 
 module.exports = { launch, rowsOf, KIND };

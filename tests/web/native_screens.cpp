@@ -8,8 +8,11 @@
 //   end    where the program ends
 // Steps come one a line on standard input: mode, a tab, the keys with \r,
 // \xHH and \\ escapes. The screens go to standard output as JSON: one array
-// of 25 rows a step. With --record, the record of the calculations instead:
-// {"text": ..., "csv": ...}, the blocks as --record writes them.
+// of 25 rows a step. With --cells, each step's screen as the page reads its
+// own back: {"text": [25 rows], "cells": [25 rows of 80 {fg, bg, blink}],
+// "cursor": {row, col, shown, shape}}. With --record, the record of the
+// calculations instead: {"text": ..., "csv": ...}, the blocks as --record
+// writes them.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -89,14 +92,38 @@ class ScriptTerminal : public Terminal {
   }
   std::size_t taken() const { return screens_.size(); }
   const std::vector<std::vector<std::string>>& screens() const { return screens_; }
+  const std::vector<std::string>& cells() const { return cells_; }
 
  private:
   void checkpoint() {
     std::vector<std::string> rows;
     for (int r = 1; r <= Screen::kRows; ++r) rows.push_back(shown_.row_text(r));
     screens_.push_back(std::move(rows));
+    cells_.push_back(cells_json(shown_));
     ++next_;
     given_ = false;
+  }
+
+  // The colours as the cells' attributes name them (the palette's entries),
+  // the cursor where it shows: in the last column while a wrap is pending.
+  static std::string cells_json(const Screen& s) {
+    std::string j = "\"cells\": [";
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      j += r > 1 ? ",\n[" : "\n[";
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const std::uint8_t a = s.at(r, c).attr;
+        j += (c > 1 ? "," : "") + std::string("{\"fg\":") + std::to_string(a & 15) +
+             ",\"bg\":" + std::to_string((a >> 4) & 7) + ",\"blink\":" + ((a & 128) ? "true" : "false") + "}";
+      }
+      j += "]";
+    }
+    const bool shown = s.cursor_visible;
+    j += "],\n\"cursor\": {\"row\":" + std::to_string(s.row()) + ",\"col\":" +
+         std::to_string(s.col() > Screen::kCols ? Screen::kCols : s.col()) + ",\"shown\":" +
+         (shown ? "true" : "false") + ",\"shape\":" +
+         (!shown ? "null" : s.cursor_shape == kalip::CursorShape::HalfBlock ? "\"halfblock\"" : "\"underline\"") +
+         "}";
+    return j;
   }
 
   kalip::testing::FakeClock& clock_;
@@ -105,6 +132,7 @@ class ScriptTerminal : public Terminal {
   bool given_ = false;
   Screen shown_;
   std::vector<std::vector<std::string>> screens_;
+  std::vector<std::string> cells_;
 };
 
 class Blocks : public kalip::shell::RecordObserver {
@@ -120,6 +148,7 @@ class Blocks : public kalip::shell::RecordObserver {
 
 int main(int argc, char** argv) {
   const bool record = argc > 1 && std::string(argv[1]) == "--record";
+  const bool cells = argc > 1 && std::string(argv[1]) == "--cells";
   const std::vector<Step> steps = kalip::steps::read(std::cin);
   kalip::testing::FakeClock clock;
   ScriptTerminal terminal(clock, steps);
@@ -138,10 +167,13 @@ int main(int argc, char** argv) {
     return terminal.taken() == steps.size() ? 0 : 1;
   }
   std::string out = "[";
-  for (const auto& rows : terminal.screens()) {
-    out += out.size() > 1 ? ",\n[" : "\n[";
+  for (std::size_t k = 0; k < terminal.screens().size(); ++k) {
+    const auto& rows = terminal.screens()[k];
+    out += out.size() > 1 ? ",\n" : "\n";
+    out += cells ? "{\"text\": [" : "[";
     for (std::size_t i = 0; i < rows.size(); ++i) out += (i ? "," : "") + json(rows[i]);
     out += "]";
+    if (cells) out += ", " + terminal.cells()[k] + "}";
   }
   std::cout << out << "\n]\n";
   if (terminal.taken() != steps.size()) {
