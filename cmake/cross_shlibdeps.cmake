@@ -1,5 +1,6 @@
 # Run by cpack for a cross build: the package's Depends from dpkg-shlibdeps
 # on the target's binary, in the names the packages have on the target.
+include(${CMAKE_CURRENT_LIST_DIR}/deb_needs.cmake)
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()

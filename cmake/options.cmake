@@ -147,12 +147,35 @@ function(kalip_libraries_in folder out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# A GoogleTest executable of one layer's tests, registered with CTest.
+# A GoogleTest executable of one layer's tests, registered with CTest under
+# the label `unit`, each test with the fixtures every test of the build
+# needs (KALIP_TEST_FIXTURES: Wine's server in the Windows build). The
+# browser build runs the layers' tests as one program (web/).
 function(kalip_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
+  if(EMSCRIPTEN)
+    return()
+  endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LINKS} kalip_options GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  kalip_discover_tests(${name} unit)
+endfunction()
+
+# Registers a GoogleTest program's tests with a label.
+function(kalip_discover_tests target label)
+  set(fixtures "")
+  if(KALIP_TEST_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED "${KALIP_TEST_FIXTURES}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 ${ARGN}
+    PROPERTIES TIMEOUT 300 LABELS ${label} ${fixtures})
+endfunction()
+
+# Every test of the build tree has a label (tools/check-labels): a stage's
+# test preset takes its tests by label, and a test with none would run in
+# no stage of a tree that several stages share.
+function(kalip_labels_test)
+  add_test(NAME Labels.EveryTestHasOne COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-labels
+    ${PROJECT_BINARY_DIR})
+  set_tests_properties(Labels.EveryTestHasOne PROPERTIES LABELS "unit;fuzz")
 endfunction()

@@ -73,6 +73,7 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/cross_shlibdeps.cmake\")
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_project.cmake)
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/deb_needs.cmake)
 endif()
 
 include(CPack)
